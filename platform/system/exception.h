@@ -1,0 +1,28 @@
+#pragma once
+// Compatibility: the class library's exception base. It derives from
+// std::exception so that what() carries the message for code that only
+// knows the standard library.
+#include <exception>
+
+#include "ansistring.h"
+
+namespace System {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(AnsiString message) : FMessage(std::move(message)) {}
+    const AnsiString& Message() const { return FMessage; }
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    AnsiString FMessage;
+};
+
+// Raised when the program asks for something the system cannot give
+// (a missing resource, no window handle, no timer).
+class EOSError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+}  // namespace System

@@ -1,0 +1,68 @@
+#pragma once
+// The seam to whatever shows the windows: small and framebuffer-sized.
+// The window system owns every window's state and backing store; the
+// backend only mirrors top-level windows and reports input.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cursor.h"
+#include "surface.h"
+#include "window.h"
+
+struct BackendEvent {
+    enum class Kind {
+        MouseMove, MouseDown, MouseUp, Key, Text,
+        Close,        // the window manager asks the window to close
+        Exposed,      // the native window lost its pixels (exposed, restored)
+        FocusGained, FocusLost,
+        Minimized, Restored,
+        Moved,        // x, y: new client origin on the screen
+    };
+    Kind kind = Kind::MouseMove;
+    HWND window = nullptr;      // a top-level window
+    int x = 0, y = 0;           // client coordinates of that window
+    int button = 0;             // 1 left, 2 right, 3 middle
+    int virtualKey = 0;         // VK_ code for Key
+    bool pressed = false;       // Key: down or up
+    bool shift = false, control = false, alt = false;
+    std::string text;           // Text: Windows-1252
+};
+
+class EventSink {
+public:
+    virtual void OnBackendEvent(const BackendEvent& event) = 0;
+
+protected:
+    ~EventSink() = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void Attach(EventSink* sink) = 0;
+    virtual void CreateNative(HWND window, const WindowParams& params) = 0;
+    virtual void DestroyNative(HWND window) = 0;
+    virtual void ShowNative(HWND window, int showCommand) = 0;
+    virtual void MoveNative(HWND window, const RECT& clientOnScreen) = 0;
+    virtual void SetTitle(HWND window, const std::string& utf8) = 0;
+    virtual void SetIcon(HWND window, const PixelSurface* icon) = 0;
+    virtual void SetCursor(HWND window, HCURSOR cursor) = 0;
+    virtual void Raise(HWND window) = 0;
+    virtual void Present(HWND window, const PixelSurface& store, const RECT& dirty) = 0;
+    // Delivers pending events to the sink. With a deadline, blocks until an
+    // event, a Wake() or the deadline (in the backend's clock); without,
+    // returns at once.
+    virtual void Pump(std::optional<std::uint64_t> waitUntilMs) = 0;
+    virtual void Wake() = 0;                     // any thread
+    virtual std::uint64_t NowMs() = 0;           // monotonic
+    virtual SIZE ScreenSize() = 0;
+};
+
+inline constexpr std::uint64_t kWaitForever = UINT64_MAX;
+
+// The window system uses this backend from now on; windows made earlier stay with none.
+void SetBackend(std::unique_ptr<Backend> backend);
+Backend& CurrentBackend();

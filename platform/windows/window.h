@@ -1,0 +1,100 @@
+#pragma once
+// Compatibility: the window functions a class library calls, with Win32's
+// meaning. A window procedure is an object rather than a function pointer;
+// there are no window classes. Top-level windows become native windows of
+// the backend; child windows are rectangles inside their top-level window.
+#include "devicecontext.h"
+#include "messages.h"
+
+class WindowProcedure {
+public:
+    virtual LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+protected:
+    ~WindowProcedure() = default;
+};
+
+// What the frame of a top-level window offers.
+enum class FrameStyle { Sizeable, Single, Dialog };
+struct FrameButtons {
+    bool systemMenu = true;   // also the close box
+    bool minimize = true;
+    bool maximize = true;
+};
+
+struct WindowParams {
+    HWND parent = nullptr;          // none: a top-level window
+    WindowProcedure* procedure = nullptr;
+    RECT rect;                      // client area; screen coordinates for top-level, parent client for child
+    const char* title = "";         // Windows-1252
+    FrameStyle frame = FrameStyle::Sizeable;
+    FrameButtons buttons;
+};
+
+HWND CreateWindowHandle(const WindowParams& params);
+BOOL DestroyWindow(HWND hwnd);   // children first; sends WM_DESTROY
+BOOL IsWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+HWND GetTopLevel(HWND hwnd);
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsWindowVisible(HWND hwnd);   // this window and all its parents are shown
+BOOL IsIconic(HWND hwnd);
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL SetWindowText(HWND hwnd, const char* text);
+// Client area: screen coordinates for top-level windows, parent client coordinates for children.
+BOOL MoveWindow(HWND hwnd, const RECT& rect);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL SetWindowIcon(HWND hwnd, const PixelSurface* icon);   // 32x32 with 0xFF alpha in the top byte for opaque pixels
+BOOL BringWindowToTop(HWND hwnd);
+HWND SetActiveWindow(HWND hwnd);
+HWND GetActiveWindow();
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);
+
+// Painting
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);   // rect null: the whole client area
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL UpdateWindow(HWND hwnd);        // sends a pending WM_PAINT now
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);   // clip is the update region; clears it
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+HDC GetDC(HWND hwnd);                // clip is the visible client area without visible children
+int ReleaseDC(HWND hwnd, HDC dc);
+
+// Queue
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);   // from any thread
+void PostQuitMessage(int exitCode);
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+inline constexpr UINT PM_NOREMOVE = 0;
+inline constexpr UINT PM_REMOVE = 1;
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);   // FALSE on WM_QUIT
+BOOL WaitMessage();   // blocks until a message is waiting, takes none
+LRESULT DispatchMessage(const MSG* msg);
+DWORD GetTickCount();
+DWORD GetMessageTime();
+short GetKeyState(int virtualKey);   // high bit set while the key is down
+
+// Timers
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);   // 0 when no timer can be made
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+// Cursors: CursorImage is defined in cursor.h
+HCURSOR SetCursor(HCURSOR cursor);
