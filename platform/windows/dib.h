@@ -24,3 +24,18 @@ struct DecodedDib {
 DecodedDib DecodeDib(std::span<const unsigned char> dib, int heightOverride = 0);
 // The bytes of a .bmp file, file header included.
 DecodedDib DecodeBmpFile(std::span<const unsigned char> file);
+
+// Icon (.ico) and cursor (.cur) files: a directory of images, each a DIB
+// whose header height counts its colour rows and the 1-bit AND mask after
+// them.
+struct DecodedIcon {
+    PixelSurface pixels;      // 0xAARRGGBB: alpha 0 where the screen shows through
+    int bitsPerPixel = 0;
+    int hotX = 0;             // cursors only
+    int hotY = 0;
+};
+inline constexpr int ICON_FILE = 1;
+inline constexpr int CURSOR_FILE = 2;
+// Takes the entry whose width is preferredWidth, else the first one.
+// Throws EDibError naming the fault.
+DecodedIcon DecodeIconFile(std::span<const unsigned char> file, int fileType, int preferredWidth = 0);
