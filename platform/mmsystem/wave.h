@@ -1,0 +1,20 @@
+#pragma once
+// Reads the PCM sound out of a RIFF WAVE image without trusting any size in it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+struct WaveSound {
+    int channels = 0;          // 1 or 2
+    int sampleRate = 0;        // frames per second
+    int bitsPerSample = 0;     // 8 (unsigned) or 16 (signed, little-endian)
+    std::span<const std::uint8_t> samples;   // whole frames, inside the image
+};
+
+// The image's own length as its RIFF header gives it, or none when the
+// first eight bytes are no RIFF header. Reads eight bytes.
+std::optional<std::size_t> RiffImageLength(const std::uint8_t* image);
+
+// None for anything but a well-formed PCM WAVE image of at most size bytes.
+std::optional<WaveSound> ParseWave(std::span<const std::uint8_t> image);
