@@ -55,6 +55,7 @@ public:
     // Delivers pending events to the sink. With a deadline, blocks until an
     // event, a Wake() or the deadline (in the backend's clock); without,
     // returns at once.
+    // kWaitForever waits with no deadline.
     virtual void Pump(std::optional<std::uint64_t> waitUntilMs) = 0;
     virtual void Wake() = 0;                     // any thread
     virtual std::uint64_t NowMs() = 0;           // monotonic
@@ -65,4 +66,5 @@ inline constexpr std::uint64_t kWaitForever = UINT64_MAX;
 
 // The window system uses this backend from now on; windows made earlier stay with none.
 void SetBackend(std::unique_ptr<Backend> backend);
+// Throws System::EOSError when no backend has been set.
 Backend& CurrentBackend();

@@ -29,10 +29,11 @@ struct WindowParams {
     const char* title = "";         // Windows-1252
     FrameStyle frame = FrameStyle::Sizeable;
     FrameButtons buttons;
+    bool visible = false;           // shown at once (WS_VISIBLE); top-level windows are shown with SW_SHOW
 };
 
 HWND CreateWindowHandle(const WindowParams& params);
-BOOL DestroyWindow(HWND hwnd);   // children first; sends WM_DESTROY
+BOOL DestroyWindow(HWND hwnd);   // sends WM_DESTROY to it, then destroys its children
 BOOL IsWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetTopLevel(HWND hwnd);
@@ -76,6 +77,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);   // clip is the update region; c
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetDC(HWND hwnd);                // clip is the visible client area without visible children
 int ReleaseDC(HWND hwnd, HDC dc);
+// What the top-level window shows: its backing store, client-sized. Null for a child or no window.
+const PixelSurface* GetBackingStore(HWND topLevel);
 
 // Queue
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);   // from any thread
@@ -96,5 +99,6 @@ using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);   // 0 when no timer can be made
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// Cursors: CursorImage is defined in cursor.h
+// Cursors: CursorImage is defined in cursor.h. The cursor shows over the
+// window the pointer is in (or the capture window).
 HCURSOR SetCursor(HCURSOR cursor);

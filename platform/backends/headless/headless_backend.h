@@ -1,0 +1,92 @@
+#pragma once
+// A backend for tests: windows exist only as the window system's backing
+// stores, time is virtual and input is scripted. When the program would
+// block, the clock jumps to the next deadline (a timer or scripted input).
+// A loop that would never end does not hang: past a bound on virtual time,
+// on the number of waits, or on a real-time wait with nothing scheduled,
+// the backend prints why to standard error and aborts the process.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/windows/backend.h"
+
+class HeadlessBackend final : public Backend {
+public:
+    // What the native window was last told.
+    struct NativeWindow {
+        std::string title;                // UTF-8
+        bool shown = false;
+        int showCommand = 0;              // the last SW_ command
+        RECT clientOnScreen;
+        HCURSOR cursor = nullptr;
+        bool hasIcon = false;
+        int raised = 0;                   // Raise calls
+        int presents = 0;                 // Present calls
+        RECT lastPresent;
+    };
+
+    struct Limits {
+        std::uint64_t virtualMs = 3'600'000;   // one virtual hour
+        std::uint64_t waits = 1'000'000;
+        int realWaitMs = 10'000;               // blocking for a Wake with nothing scheduled
+    };
+
+    explicit HeadlessBackend(SIZE screen = {1024, 768});
+
+    // Installs a new headless backend as the current one and returns it.
+    static HeadlessBackend& Install(SIZE screen = {1024, 768});
+
+    // Delivers the event when the virtual clock reaches atMs (at once if it has).
+    // Events for the same time arrive in the order they were scheduled.
+    void Schedule(std::uint64_t atMs, const BackendEvent& event);
+    // Runs whenever the program is about to wait; it may schedule input.
+    void SetWaitHook(std::function<void()> hook) { FWaitHook = std::move(hook); }
+    void SetLimits(const Limits& limits) { FLimits = limits; }
+
+    std::uint64_t Waits() const { return FWaits; }
+    // Null for a window the backend never saw or has destroyed.
+    const NativeWindow* Native(HWND window) const;
+
+    void Attach(EventSink* sink) override { FSink = sink; }
+    void CreateNative(HWND window, const WindowParams& params) override;
+    void DestroyNative(HWND window) override;
+    void ShowNative(HWND window, int showCommand) override;
+    void MoveNative(HWND window, const RECT& clientOnScreen) override;
+    void SetTitle(HWND window, const std::string& utf8) override;
+    void SetIcon(HWND window, const PixelSurface* icon) override;
+    void SetCursor(HWND window, HCURSOR cursor) override;
+    void Raise(HWND window) override;
+    void Present(HWND window, const PixelSurface& store, const RECT& dirty) override;
+    void Pump(std::optional<std::uint64_t> waitUntilMs) override;
+    void Wake() override;
+    std::uint64_t NowMs() override { return FNow; }
+    SIZE ScreenSize() override { return FScreen; }
+
+private:
+    struct Scheduled {
+        std::uint64_t atMs;
+        BackendEvent event;
+    };
+
+    bool DeliverDue();
+    bool TakeWake();
+    [[noreturn]] static void Fail(const std::string& why);
+
+    SIZE FScreen;
+    EventSink* FSink = nullptr;
+    std::uint64_t FNow = 0;
+    std::uint64_t FWaits = 0;
+    Limits FLimits;
+    std::deque<Scheduled> FScript;   // sorted by time, stable
+    std::function<void()> FWaitHook;
+    std::map<HWND, NativeWindow> FNatives;
+
+    std::mutex FWakeMutex;
+    std::condition_variable FWakeSignal;
+    bool FWoken = false;
+};
