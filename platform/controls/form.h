@@ -1,0 +1,102 @@
+#pragma once
+// Compatibility: a form built from a description reads it in its own
+// constructor, the first thing in the body:
+//
+//     TMainWnd::TMainWnd(Classes::TComponent* Owner) : TForm(Owner) { ReadForm(); }
+//
+// The base constructor cannot do it, as the classic one does, because
+// C++ gives a base no access to the derived class's published fields
+// before they exist. A TForm that never calls ReadForm is an empty form.
+#include <memory>
+
+#include "platform/controls/wincontrol.h"
+
+class IDialogButton;
+class TCanvas;
+class TControlCanvas;
+struct PixelSurface;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(Classes::TComponent* AOwner);
+    ~TForm() override;
+
+    static const Classes::TClassInfo& ClassInfo();
+
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value) { FBorderIcons = value; }
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+
+    // 32 x 32 pixels with 0xFF alpha in the top byte where opaque; empty: none.
+    const PixelSurface& Icon() const;
+    void SetIcon(const PixelSurface& icon);
+
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
+    int TextHeight() const { return FTextHeight; }
+    void SetTextHeight(int value) { FTextHeight = value; }
+
+    // Inside OnPaint the paint DC; elsewhere it draws on the window and
+    // reads back what the window shows.
+    TCanvas* Canvas() const;
+
+    void Show();
+    void Hide();
+    // Asks OnCloseQuery, then OnClose decides: hide (the default), free,
+    // minimise or stay. Closing the main form terminates the application.
+    void Close();
+    virtual bool CloseQuery();
+    // Disables the program's other windows and runs the message loop until
+    // ModalResult is set or the application terminates.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult value) { FModalResult = value; }
+
+    // The control that gets the focus when the form is activated.
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* control);
+
+    void Dispatch(void* Message) override;
+
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    // Reads the form description stored as RT_RCDATA under this class's
+    // name in capitals ("TMAINWND") into this form; EResNotFound without one.
+    void ReadForm();
+    void CreateParams(WindowParams& params) override;
+    void PaintWindow(HDC dc) override;
+    bool DialogKey(unsigned short Key, TShiftState Shift) override;
+    // Enter and Escape: the visible, enabled default (or cancel) button
+    // among the form's controls; null when none.
+    virtual IDialogButton* FindDialogButton(bool cancel) const;
+    void Notification(Classes::TComponent* component, Classes::TOperation operation) override;
+    void VisibleChanged() override;
+    void Loaded() override;
+
+private:
+    void WMClose();
+    void WMActivate(TMessage& message);
+    void Center();
+
+    std::unique_ptr<TControlCanvas> FCanvas;
+    std::unique_ptr<PixelSurface> FIcon;
+    TWinControl* FActiveControl = nullptr;
+    TBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TPosition FPosition = poDesigned;
+    TModalResult FModalResult = mrNone;
+    int FPixelsPerInch = ScreenPixelsPerInch;
+    int FTextHeight = 13;
+    bool FCentered = false;
+    bool FModal = false;
+};

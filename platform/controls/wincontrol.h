@@ -1,0 +1,97 @@
+#pragma once
+// Compatibility: a windowed control's window is made when first needed
+// (Handle, or its parent getting one) and keeps the control's bounds, text
+// and visibility. Children stack in the order they were given their parent.
+#include <memory>
+#include <vector>
+
+#include "platform/controls/control.h"
+#include "platform/windows/window.h"
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(Classes::TComponent* AOwner);
+    ~TWinControl() override;
+
+    static const Classes::TClassInfo& ClassInfo();
+
+    // Creates the window (hidden if the control is) when there is none yet.
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(static_cast<std::size_t>(index)); }
+    // The topmost visible, enabled non-windowed child under a client point.
+    TControl* ControlAtPos(POINT p) const;
+
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int value);
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value) { FTabStop = value; }
+
+    bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+    // The next (or previous) tab stop after current among this control's
+    // descendants, wrapping around; null when there is none.
+    TWinControl* FindNextControl(TWinControl* current, bool forward) const;
+    void SelectNext(TWinControl* current, bool forward);
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Invalidate() override;
+    void Dispatch(void* Message) override;
+    void DefaultHandler(void* Message) override;
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+protected:
+    // What the window is made with; a form sets a frame and a screen position.
+    virtual void CreateParams(WindowParams& params);
+    virtual void CreateWnd();
+    void DestroyHandle();
+    // Draws the control itself into a paint DC; its graphic children follow.
+    virtual void PaintWindow(HDC dc);
+    void PaintControls(HDC dc);
+    virtual void KeyDown(unsigned short& Key, TShiftState Shift);
+    virtual void KeyUp(unsigned short& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    // Tab, Enter, Escape that the focused control left alone; true when used.
+    virtual bool DialogKey(unsigned short Key, TShiftState Shift);
+
+    void FontChanged() override;
+    void TextChanged() override;
+    void EnabledChanged() override;
+    void VisibleChanged() override;
+    void BoundsChanged() override;
+    void SetParent(TWinControl* parent) override;
+
+private:
+    friend class TControl;
+    class Procedure;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void CreateChildHandles();
+    void WMPaint(TMessage& message);
+    void WMMouse(TMessage& message);
+    void WMKey(TMessage& message);
+    void WMSetCursor(TMessage& message);
+    void WMDestroy();
+    void TabList(std::vector<TWinControl*>& list) const;
+
+    std::unique_ptr<Procedure> FProcedure;
+    HWND FHandle = nullptr;
+    std::vector<TControl*> FControls;
+    TControl* FMouseControl = nullptr;   // the graphic child that took a press
+    int FTabOrder = -1;
+    bool FTabStop = false;
+};
+
+// The control whose window it is, or null.
+TWinControl* FindControl(HWND hwnd);
+
+// Shift state from a mouse message's wParam and the keyboard.
+TShiftState MouseShiftState(WPARAM keys);
+TShiftState KeyboardShiftState();
