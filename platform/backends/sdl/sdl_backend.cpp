@@ -1,0 +1,380 @@
+// Compatibility: SDL 2 cannot take a window's icon away again, so a null
+// icon leaves the one shown. A sizeable window that the user resizes keeps
+// its backing store; only the part they share is presented.
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backends/sdl/keymap.h"
+#include "platform/backends/sdl/x11_support.h"
+#include "platform/system/ansistring.h"
+#include "platform/system/exception.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    throw System::EOSError(System::AnsiString(what) + ": " + System::AnsiString::FromUtf8(SDL_GetError()));
+}
+
+// Windows' AND/XOR pair in SDL's data/mask bits, rows padded to whole bytes:
+// AND 0 is opaque (XOR picks white or black), AND 1 transparent or inverted.
+SDL_Cursor* CreateSdlCursor(const CursorImage& image) {
+    const auto count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    if (image.width <= 0 || image.height <= 0 || image.andMask.size() < count || image.xorMask.size() < count)
+        return nullptr;
+    const int stride = (image.width + 7) / 8;
+    std::vector<Uint8> data(static_cast<std::size_t>(stride * image.height));
+    std::vector<Uint8> mask(data.size());
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * image.width + x);
+            const bool andBit = image.andMask[at] != 0;
+            const bool xorBit = image.xorMask[at] != 0;
+            const auto bit = static_cast<Uint8>(0x80u >> (x % 8));
+            const std::size_t byte = static_cast<std::size_t>(y * stride + x / 8);
+            if (andBit == xorBit) data[byte] |= bit;   // black, or inverted
+            if (!andBit) mask[byte] |= bit;
+        }
+    return SDL_CreateCursor(data.data(), mask.data(), stride * 8, image.height, image.hotX, image.hotY);
+}
+
+int ButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return 0;
+    }
+}
+
+void SetModifiers(BackendEvent& event, Uint16 mod) {
+    event.shift = (mod & KMOD_SHIFT) != 0;
+    event.control = (mod & KMOD_CTRL) != 0;
+    event.alt = (mod & KMOD_ALT) != 0;
+}
+
+struct NativeWindow {
+    SDL_Window* window = nullptr;
+    HCURSOR cursor = nullptr;
+};
+
+class SdlBackend final : public Backend {
+public:
+    explicit SdlBackend(const std::string& applicationName);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void Attach(EventSink* sink) override { FSink = sink; }
+    void CreateNative(HWND window, const WindowParams& params) override;
+    void DestroyNative(HWND window) override;
+    void ShowNative(HWND window, int showCommand) override;
+    void MoveNative(HWND window, const RECT& clientOnScreen) override;
+    void SetTitle(HWND window, const std::string& utf8) override;
+    void SetIcon(HWND window, const PixelSurface* icon) override;
+    void SetCursor(HWND window, HCURSOR cursor) override;
+    void Raise(HWND window) override;
+    void Present(HWND window, const PixelSurface& store, const RECT& dirty) override;
+    void Pump(std::optional<std::uint64_t> waitUntilMs) override;
+    void Wake() override;
+    std::uint64_t NowMs() override { return SDL_GetTicks64(); }
+    SIZE ScreenSize() override;
+
+private:
+    SDL_Window* Native(HWND window) const;
+    SDL_Cursor* CursorFor(HCURSOR cursor);
+    void WaitWithoutWindows(std::uint64_t untilMs);
+    void Deliver(const SDL_Event& event);
+    void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
+    void Send(BackendEvent::Kind kind, HWND window, BackendEvent event = {});
+
+    EventSink* FSink = nullptr;
+    std::unordered_map<HWND, NativeWindow> FWindows;
+    std::unordered_map<Uint32, HWND> FById;
+    std::unordered_map<HCURSOR, SDL_Cursor*> FCursors;
+    Uint32 FWakeEvent = 0;
+    // SDL waits for events only while it has a window; without one a wake-up
+    // must come through here, or SDL would poll every millisecond.
+    std::mutex FWakeLock;
+    std::condition_variable FWakeSignal;
+    bool FWoken = false;
+};
+
+SdlBackend::SdlBackend(const std::string& applicationName) {
+    SDL_SetHint(SDL_HINT_APP_NAME, applicationName.c_str());
+    // Each window's close request goes to that window; quitting is the program's decision.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Ctrl+C ends the process as it ends any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The click that focuses a window counts, as on Windows.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // We drain with peeks; the sentinel only makes polls report "nothing" early.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    InstallX11ErrorFilter();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the video system");
+    FWakeEvent = SDL_RegisterEvents(1);
+    if (FWakeEvent == static_cast<Uint32>(-1)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        Fail("Cannot register the wake-up event");
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    for (auto& [hwnd, native] : FWindows) SDL_DestroyWindow(native.window);
+    for (auto& [image, cursor] : FCursors) SDL_FreeCursor(cursor);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Window* SdlBackend::Native(HWND window) const {
+    const auto found = FWindows.find(window);
+    return found == FWindows.end() ? nullptr : found->second.window;
+}
+
+void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
+    const int width = std::max(1, static_cast<int>(params.rect.right - params.rect.left));
+    const int height = std::max(1, static_cast<int>(params.rect.bottom - params.rect.top));
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (params.frame == FrameStyle::Sizeable) flags |= SDL_WINDOW_RESIZABLE;
+    const std::string title = System::AnsiString(params.title).ToUtf8();
+    SDL_Window* native = SDL_CreateWindow(title.c_str(), params.rect.left, params.rect.top, width, height, flags);
+    if (!native) Fail("Cannot create a window");
+    ApplyX11FrameHints(native, params.frame, params.buttons);
+    FWindows[window] = NativeWindow{native, nullptr};
+    FById[SDL_GetWindowID(native)] = window;
+}
+
+void SdlBackend::DestroyNative(HWND window) {
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    FById.erase(SDL_GetWindowID(found->second.window));
+    SDL_DestroyWindow(found->second.window);
+    FWindows.erase(found);
+}
+
+void SdlBackend::ShowNative(HWND window, int showCommand) {
+    SDL_Window* native = Native(window);
+    if (!native) return;
+    switch (showCommand) {
+        case SW_HIDE:
+            SDL_HideWindow(native);
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+            SDL_ShowWindow(native);
+            SDL_MinimizeWindow(native);
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            SDL_ShowWindow(native);
+            SDL_RestoreWindow(native);
+            break;
+        default:
+            SDL_ShowWindow(native);
+            break;
+    }
+}
+
+void SdlBackend::MoveNative(HWND window, const RECT& clientOnScreen) {
+    SDL_Window* native = Native(window);
+    if (!native) return;
+    SDL_SetWindowPosition(native, clientOnScreen.left, clientOnScreen.top);
+    SDL_SetWindowSize(native, std::max(1, static_cast<int>(clientOnScreen.right - clientOnScreen.left)),
+                      std::max(1, static_cast<int>(clientOnScreen.bottom - clientOnScreen.top)));
+}
+
+void SdlBackend::SetTitle(HWND window, const std::string& utf8) {
+    if (SDL_Window* native = Native(window)) SDL_SetWindowTitle(native, utf8.c_str());
+}
+
+void SdlBackend::SetIcon(HWND window, const PixelSurface* icon) {
+    SDL_Window* native = Native(window);
+    if (!native || !icon || icon->width <= 0 || icon->height <= 0) return;
+    // SDL only reads the pixels; the surface does not outlive this call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon->pixels.data()), icon->width, icon->height, 32, icon->width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(native, surface);
+    SDL_FreeSurface(surface);
+}
+
+SDL_Cursor* SdlBackend::CursorFor(HCURSOR cursor) {
+    if (!cursor) return SDL_GetDefaultCursor();
+    auto found = FCursors.find(cursor);
+    if (found == FCursors.end()) found = FCursors.emplace(cursor, CreateSdlCursor(*cursor)).first;
+    return found->second ? found->second : SDL_GetDefaultCursor();
+}
+
+void SdlBackend::SetCursor(HWND window, HCURSOR cursor) {
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    found->second.cursor = cursor;
+    // SDL has one cursor for the program; it follows the window under the pointer.
+    if (SDL_GetMouseFocus() == found->second.window) SDL_SetCursor(CursorFor(cursor));
+}
+
+void SdlBackend::Raise(HWND window) {
+    if (SDL_Window* native = Native(window)) SDL_RaiseWindow(native);
+}
+
+void SdlBackend::Present(HWND window, const PixelSurface& store, const RECT& dirty) {
+    SDL_Window* native = Native(window);
+    if (!native) return;
+    SDL_Surface* target = SDL_GetWindowSurface(native);
+    if (!target) return;
+    const int left = std::max(0, static_cast<int>(dirty.left));
+    const int top = std::max(0, static_cast<int>(dirty.top));
+    const int right = std::min({static_cast<int>(dirty.right), store.width, target->w});
+    const int bottom = std::min({static_cast<int>(dirty.bottom), store.height, target->h});
+    if (left >= right || top >= bottom) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(top) * target->pitch +
+                         left * target->format->BytesPerPixel;
+    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_XRGB8888, store.Row(top) + left,
+                      store.width * 4, target->format->format, destination, target->pitch);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    const SDL_Rect changed{left, top, right - left, bottom - top};
+    SDL_UpdateWindowSurfaceRects(native, &changed, 1);
+}
+
+void SdlBackend::WaitWithoutWindows(std::uint64_t untilMs) {
+    std::unique_lock lock(FWakeLock);
+    const auto woken = [this] { return FWoken; };
+    if (untilMs == kWaitForever) {
+        FWakeSignal.wait(lock, woken);
+    } else {
+        const std::uint64_t now = NowMs();
+        const auto wait = std::chrono::milliseconds(untilMs > now ? untilMs - now : 0);
+        FWakeSignal.wait_for(lock, wait, woken);
+    }
+    FWoken = false;
+}
+
+void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
+    SDL_PumpEvents();
+    if (waitUntilMs && SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+        if (FWindows.empty()) {
+            WaitWithoutWindows(*waitUntilMs);
+        } else if (*waitUntilMs == kWaitForever) {
+            SDL_WaitEventTimeout(nullptr, -1);
+        } else {
+            const std::uint64_t now = NowMs();
+            if (*waitUntilMs > now)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint64_t>(*waitUntilMs - now, INT_MAX)));
+        }
+        // After an interrupted wait SDL 2.26 can report an empty queue on the
+        // first poll; pumping and peeking sees what really arrived.
+        SDL_PumpEvents();
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Deliver(event);
+}
+
+void SdlBackend::Wake() {
+    {
+        std::lock_guard lock(FWakeLock);
+        FWoken = true;
+    }
+    FWakeSignal.notify_one();
+    SDL_Event event{};
+    event.type = FWakeEvent;
+    SDL_PushEvent(&event);
+}
+
+SIZE SdlBackend::ScreenSize() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
+    return {bounds.w, bounds.h};
+}
+
+void SdlBackend::Send(BackendEvent::Kind kind, HWND window, BackendEvent event) {
+    if (!FSink || !window) return;
+    event.kind = kind;
+    event.window = window;
+    FSink->OnBackendEvent(event);
+}
+
+void SdlBackend::Deliver(const SDL_Event& sdl) {
+    const auto windowFor = [this](Uint32 id) {
+        const auto found = FById.find(id);
+        return found == FById.end() ? nullptr : found->second;
+    };
+    BackendEvent event;
+    switch (sdl.type) {
+        case SDL_MOUSEMOTION:
+            event.x = sdl.motion.x;
+            event.y = sdl.motion.y;
+            SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
+            Send(BackendEvent::Kind::MouseMove, windowFor(sdl.motion.windowID), event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.button = ButtonFromSdl(sdl.button.button);
+            if (event.button == 0) break;
+            event.x = sdl.button.x;
+            event.y = sdl.button.y;
+            SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
+            Send(sdl.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::MouseDown : BackendEvent::Kind::MouseUp,
+                 windowFor(sdl.button.windowID), event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.virtualKey = VirtualKeyFromSdl(sdl.key.keysym.sym);
+            if (event.virtualKey == 0) break;
+            event.pressed = sdl.type == SDL_KEYDOWN;
+            SetModifiers(event, sdl.key.keysym.mod);
+            Send(BackendEvent::Kind::Key, windowFor(sdl.key.windowID), event);
+            break;
+        case SDL_TEXTINPUT:
+            event.text = System::AnsiString::FromUtf8(sdl.text.text).str();
+            if (!event.text.empty()) Send(BackendEvent::Kind::Text, windowFor(sdl.text.windowID), event);
+            break;
+        case SDL_WINDOWEVENT:
+            DeliverWindowEvent(sdl.window, windowFor(sdl.window.windowID));
+            break;
+        default:
+            break;   // our wake-ups, and what the program has no message for
+    }
+}
+
+void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
+    if (!window) return;
+    switch (sdl.event) {
+        case SDL_WINDOWEVENT_CLOSE: Send(BackendEvent::Kind::Close, window); break;
+        case SDL_WINDOWEVENT_EXPOSED: Send(BackendEvent::Kind::Exposed, window); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Send(BackendEvent::Kind::FocusGained, window); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Send(BackendEvent::Kind::FocusLost, window); break;
+        case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
+        case SDL_WINDOWEVENT_RESTORED: Send(BackendEvent::Kind::Restored, window); break;
+        case SDL_WINDOWEVENT_MOVED: {
+            BackendEvent event;
+            event.x = sdl.data1;
+            event.y = sdl.data2;
+            Send(BackendEvent::Kind::Moved, window, event);
+            break;
+        }
+        case SDL_WINDOWEVENT_ENTER:
+            if (const auto found = FWindows.find(window); found != FWindows.end())
+                SDL_SetCursor(CursorFor(found->second.cursor));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const std::string& applicationName) {
+    return std::make_unique<SdlBackend>(applicationName);
+}

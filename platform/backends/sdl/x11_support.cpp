@@ -1,0 +1,79 @@
+#include "platform/backends/sdl/x11_support.h"
+
+#include <SDL.h>
+
+#ifdef FLITZ_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
+#ifdef FLITZ_HAVE_X11
+namespace {
+
+XErrorHandler previousHandler = nullptr;
+// X_SendEvent; X11/Xproto.h would bring a BOOL of its own.
+constexpr unsigned char kRequestSendEvent = 25;
+
+// SDL 2.26 wakes its waiting loop with an event sent to one of our windows
+// over a second connection; when that window was destroyed just before,
+// the server answers BadWindow and Xlib's default handler would exit.
+// Nothing is lost by ignoring it: the wake-up has done its work already.
+int FilterErrors(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == kRequestSendEvent) return 0;
+    return previousHandler ? previousHandler(display, error) : 0;
+}
+
+// The Motif window manager hints, as every current window manager reads them.
+constexpr unsigned long kHintFunctions = 1, kHintDecorations = 2;
+constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+constexpr unsigned long kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8, kDecorMenu = 16,
+                        kDecorMinimize = 32, kDecorMaximize = 64;
+
+}  // namespace
+#endif
+
+void InstallX11ErrorFilter() {
+#ifdef FLITZ_HAVE_X11
+    static bool installed = false;   // a second backend must not chain to the filter itself
+    if (installed) return;
+    installed = true;
+    previousHandler = XSetErrorHandler(FilterErrors);
+#endif
+}
+
+void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] FrameStyle frame,
+                        [[maybe_unused]] const FrameButtons& buttons) {
+#ifdef FLITZ_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+
+    unsigned long functions = kFuncMove;
+    unsigned long decorations = kDecorBorder | kDecorTitle;
+    if (frame == FrameStyle::Sizeable) {
+        functions |= kFuncResize;
+        decorations |= kDecorResizeHandle;
+    }
+    // As on Windows: without the system menu there are no caption buttons at
+    // all, and a dialog frame never has minimise or maximise.
+    if (buttons.systemMenu) {
+        functions |= kFuncClose;
+        decorations |= kDecorMenu;
+        if (frame != FrameStyle::Dialog && buttons.minimize) {
+            functions |= kFuncMinimize;
+            decorations |= kDecorMinimize;
+        }
+        if (frame != FrameStyle::Dialog && buttons.maximize) {
+            functions |= kFuncMaximize;
+            decorations |= kDecorMaximize;
+        }
+    }
+    long hints[5] = {static_cast<long>(kHintFunctions | kHintDecorations), static_cast<long>(functions),
+                     static_cast<long>(decorations), 0, 0};
+    Display* display = info.info.x11.display;
+    Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(display);
+#endif
+}

@@ -1,0 +1,12 @@
+#pragma once
+// What SDL cannot tell an X11 window manager, and X11 errors SDL provokes
+// itself. Both do nothing where SDL does not run on X11.
+#include "platform/windows/window.h"
+
+struct SDL_Window;
+
+// Before SDL opens its display: SDL passes errors it does not handle to the
+// handler it found installed, also while it closes the display.
+void InstallX11ErrorFilter();
+// Before the window is first shown: window managers read the hints on map.
+void ApplyX11FrameHints(SDL_Window* window, FrameStyle frame, const FrameButtons& buttons);
