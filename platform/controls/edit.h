@@ -1,0 +1,55 @@
+#pragma once
+// A single-line edit: Windows-1252 text, a caret, a selection made with
+// Shift and the keys or with the mouse.
+#include "platform/controls/customcontrol.h"
+
+class TUpDown;
+
+class TEdit : public TCustomControl {
+public:
+    explicit TEdit(Classes::TComponent* AOwner);
+    ~TEdit() override;
+
+    static const Classes::TClassInfo& ClassInfo();
+
+    // The selection runs from SelStart for SelLength characters; the caret sits at its moving end.
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelStart(int value);
+    void SetSelLength(int value);
+    void SelectAll();
+    System::AnsiString SelText() const;
+    // Selected when the focus arrives other than by a mouse click.
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool value) { FAutoSelect = value; }
+
+    TNotifyEvent OnChange;
+
+protected:
+    void Paint() override;
+    void WndProc(TMessage& Message) override;
+    void KeyDown(unsigned short& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void TextChanged() override;
+
+private:
+    friend class TUpDown;   // takes the Up and Down keys of its buddy
+    void Replace(const System::AnsiString& text);
+    void MoveCaret(int to, bool extend);
+    int CharAt(int x);
+    int TextLeft() const;
+    void ScrollToCaret();
+    void RestartCaret();
+
+    TUpDown* FUpDown = nullptr;
+    int FAnchor = 0;   // the selection's fixed end
+    int FCaret = 0;
+    int FScroll = 0;   // pixels of text scrolled out at the left
+    bool FAutoSelect = true;
+    bool FCaretOn = false;
+    bool FMouseSelecting = false;
+    bool FMouseFocusing = false;
+};
