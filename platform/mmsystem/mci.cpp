@@ -1,0 +1,193 @@
+// Compatibility: one device type, the sequencer, chosen by "type sequencer"
+// or the extensions .mid and .rmi; time is always in milliseconds. "open"
+// returns the new device id as text, like the classic service.
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/mmsystem/audiodevice.h"
+#include "platform/mmsystem/mcicommand.h"
+#include "platform/mmsystem/midifile.h"
+#include "platform/mmsystem/mmsystem.h"
+#include "platform/mmsystem/observerstate.h"
+#include "platform/mmsystem/sequencer.h"
+#include "platform/windows/window.h"
+
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 16 << 20;
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+bool HasSequencerExtension(const std::string& file) {
+    const auto dot = file.rfind('.');
+    if (dot == std::string::npos) return false;
+    const std::string extension = file.substr(dot);
+    return SameName(extension, ".mid") || SameName(extension, ".rmi");
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        if (bytes.size() > kMaxFileBytes) return std::vector<std::uint8_t>{};
+    }
+    return bytes;
+}
+
+struct Device {
+    UINT id = 0;
+    std::string name;                   // the alias, or the file when none was given
+    std::vector<std::uint8_t> bytes;
+    MidiFile file;
+    Sequencer::Piece piece;
+    // Under the audio lock:
+    HWND notifyWindow = nullptr;        // a play's notification is pending
+    std::uint32_t positionTick = 0;     // where a play without "from" starts
+};
+
+void Notify(HWND window, WPARAM reason, UINT id) {
+    if (window) PostMessage(window, MM_MCINOTIFY, reason, static_cast<LPARAM>(id));
+}
+
+class MciService {
+public:
+    static MciService& Instance() {
+        static MciService service;
+        return service;
+    }
+
+    ~MciService() {
+        AudioLock lock;
+        for (auto& device : FDevices) FSequencer.Remove(device->piece);
+    }
+
+    MCIERROR Execute(const char* text, std::string& reply, HWND callback) {
+        const auto parsed = ParseMciCommand(text);
+        if (const auto* error = std::get_if<MCIERROR>(&parsed)) return *error;
+        const MciCommand& command = std::get<MciCommand>(parsed);
+        std::lock_guard guard(FMutex);
+        if (command.verb == MciCommand::Verb::Open) return Open(command, reply, callback);
+        Device* device = Find(command.device);
+        if (!device) return MCIERR_INVALID_DEVICE_NAME;
+        switch (command.verb) {
+        case MciCommand::Verb::Play: return Play(*device, command, callback);
+        case MciCommand::Verb::Stop: return Stop(*device, command, callback);
+        default: return Close(*device, command, callback);
+        }
+    }
+
+private:
+    MciService() = default;
+
+    Device* Find(const std::string& name) {
+        for (auto& device : FDevices)
+            if (SameName(device->name, name)) return device.get();
+        return nullptr;
+    }
+
+    MCIERROR Open(const MciCommand& command, std::string& reply, HWND callback) {
+        if (!command.type.empty() ? !SameName(command.type, "sequencer") : !HasSequencerExtension(command.device))
+            return command.type.empty() ? MCIERR_EXTENSION_NOT_FOUND : MCIERR_INVALID_DEVICE_NAME;
+        const std::string& name = command.alias.empty() ? command.device : command.alias;
+        if (Find(name)) return command.alias.empty() ? MCIERR_DEVICE_OPEN : MCIERR_DUPLICATE_ALIAS;
+        auto device = std::make_unique<Device>();
+        auto bytes = ReadFile(command.device);
+        if (!bytes) return MCIERR_FILE_NOT_FOUND;
+        device->bytes = std::move(*bytes);
+        const auto file = ReadMidiFile(device->bytes);
+        if (!file) return MCIERR_INVALID_FILE;
+        if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;
+        device->file = *file;
+        device->id = FNextId++;
+        device->name = name;
+        device->piece.smf = file->smf;
+        Device* self = device.get();
+        device->piece.ended = [self](bool played) {
+            self->positionTick = played ? self->file.lastTick : self->piece.fromTick;
+            Notify(std::exchange(self->notifyWindow, nullptr),
+                   played ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE, self->id);
+        };
+        {
+            AudioLock lock;
+            FSequencer.Add(device->piece);
+        }
+        reply = std::to_string(device->id);
+        if (command.notify) Notify(callback, MCI_NOTIFY_SUCCESSFUL, device->id);
+        FDevices.push_back(std::move(device));
+        return 0;
+    }
+
+    MCIERROR Play(Device& device, const MciCommand& command, HWND callback) {
+        if (command.hasFrom && command.from > device.file.LengthMs()) return MCIERR_OUTOFRANGE;
+        if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;
+        AudioLock lock;
+        // A new play keeps the pending notification, as its end stays the
+        // same; one that asks for its own supersedes it.
+        if (command.notify) {
+            Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_SUPERSEDED, device.id);
+            device.notifyWindow = callback;
+        }
+        if (!command.hasFrom && device.piece.wanted) return 0;
+        const std::uint32_t tick = command.hasFrom ? device.file.TickAt(command.from) : device.positionTick;
+        if (tick >= device.file.lastTick) {
+            device.positionTick = device.file.lastTick;
+            Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_SUCCESSFUL, device.id);
+            return 0;
+        }
+        FSequencer.Start(device.piece, tick);
+        return 0;
+    }
+
+    MCIERROR Stop(Device& device, const MciCommand& command, HWND callback) {
+        AudioLock lock;
+        if (device.piece.wanted) device.positionTick = FSequencer.Stop(device.piece);
+        Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, device.id);
+        if (command.notify) Notify(callback, MCI_NOTIFY_SUCCESSFUL, device.id);
+        return 0;
+    }
+
+    MCIERROR Close(Device& device, const MciCommand& command, HWND callback) {
+        const UINT id = device.id;
+        {
+            AudioLock lock;
+            FSequencer.Remove(device.piece);
+            Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, id);
+        }
+        std::erase_if(FDevices, [&](const auto& d) { return d.get() == &device; });
+        if (command.notify) Notify(callback, MCI_NOTIFY_SUCCESSFUL, id);
+        return 0;
+    }
+
+    Sequencer& FSequencer = Sequencer::Instance();
+    std::mutex FMutex;
+    std::vector<std::unique_ptr<Device>> FDevices;
+    UINT FNextId = 1;
+};
+
+}  // namespace
+
+MCIERROR mciSendString(const char* command, char* returnString, UINT returnLength, HWND callback) {
+    std::string reply;
+    MCIERROR result = MciService::Instance().Execute(command, reply, callback);
+    if (returnString && returnLength > 0) {
+        if (reply.size() >= returnLength) {
+            reply.clear();
+            if (!result) result = MCIERR_PARAM_OVERFLOW;
+        }
+        std::memcpy(returnString, reply.c_str(), reply.size() + 1);
+    }
+    if (gMultimediaObserver.onCommand) gMultimediaObserver.onCommand(command, result);
+    return result;
+}

@@ -1,0 +1,7 @@
+#include "platform/mmsystem/observerstate.h"
+
+#include <utility>
+
+MultimediaObserver gMultimediaObserver;
+
+void SetMultimediaObserver(MultimediaObserver observer) { gMultimediaObserver = std::move(observer); }

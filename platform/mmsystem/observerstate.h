@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/mmsystem/observer.h"
+
+extern MultimediaObserver gMultimediaObserver;

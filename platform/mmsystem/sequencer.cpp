@@ -1,0 +1,166 @@
+#include "platform/mmsystem/sequencer.h"
+
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/mmsystem/audiodevice.h"
+
+namespace {
+
+// Where Debian's soundfont packages put their General MIDI sets, the
+// alternatives an administrator chose first.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf3/FluidR3_GM.sf3",
+};
+
+std::string FindSoundFont() {
+    std::error_code error;
+    for (const char* path : kSoundFonts)
+        if (std::filesystem::is_regular_file(path, error)) return path;
+    return {};
+}
+
+}  // namespace
+
+Sequencer& Sequencer::Instance() {
+    static Sequencer sequencer;
+    return sequencer;
+}
+
+Sequencer::~Sequencer() {
+    if (FLoader.joinable()) FLoader.join();
+    if (!FLoadStarted) return;
+    {
+        AudioLock lock;
+        Mix_HookMusic(nullptr, nullptr);
+        for (Piece* piece : FPieces) EndPlayer(*piece);
+    }
+    if (FSynth) delete_fluid_synth(FSynth);
+    if (FSettings) delete_fluid_settings(FSettings);
+}
+
+bool Sequencer::Prepare() {
+    AudioDevice& device = AudioDevice::Instance();
+    if (!device.Open()) return false;
+    {
+        AudioLock lock;
+        if (FFailed) return false;
+    }
+    if (FLoadStarted) return true;
+    std::string path = FindSoundFont();
+    if (path.empty()) return false;
+    FLoadStarted = true;
+    Mix_HookMusic(&Sequencer::Mix, this);
+    FLoader = std::thread(&Sequencer::Load, this, std::move(path));
+    return true;
+}
+
+void Sequencer::Load(std::string path) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+    if (settings) {
+        fluid_settings_setnum(settings, "synth.sample-rate", AudioDevice::kRate);
+        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        synth = new_fluid_synth(settings);
+    }
+    if (synth && fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth);
+        synth = nullptr;
+    }
+    AudioLock lock;
+    if (!synth) {
+        if (settings) delete_fluid_settings(settings);
+        FFailed = true;
+        for (Piece* piece : FPieces) {
+            if (!piece->wanted) continue;
+            piece->wanted = false;
+            piece->ended(false);
+        }
+        return;
+    }
+    FSettings = settings;
+    FSynth = synth;
+    for (Piece* piece : FPieces)
+        if (piece->wanted) StartPlayer(*piece);
+}
+
+void Sequencer::Add(Piece& piece) { FPieces.push_back(&piece); }
+
+void Sequencer::Remove(Piece& piece) {
+    Stop(piece);
+    std::erase(FPieces, &piece);
+}
+
+void Sequencer::Start(Piece& piece, std::uint32_t tick) {
+    EndPlayer(piece);
+    piece.wanted = true;
+    piece.fromTick = tick;
+    if (FSynth) StartPlayer(piece);
+    else if (FFailed) {
+        piece.wanted = false;
+        piece.ended(false);
+    }
+}
+
+std::uint32_t Sequencer::Stop(Piece& piece) {
+    const std::uint32_t tick =
+        piece.player ? static_cast<std::uint32_t>(std::max(0, fluid_player_get_current_tick(piece.player)))
+                     : piece.fromTick;
+    const bool sounded = piece.player != nullptr;
+    EndPlayer(piece);
+    piece.wanted = false;
+    if (sounded) fluid_synth_system_reset(FSynth);
+    UpdateBusy();
+    return tick;
+}
+
+void Sequencer::StartPlayer(Piece& piece) {
+    fluid_player_t* player = new_fluid_player(FSynth);
+    if (!player || fluid_player_add_mem(player, piece.smf.data(), piece.smf.size()) != FLUID_OK ||
+        fluid_player_play(player) != FLUID_OK) {
+        if (player) delete_fluid_player(player);
+        piece.wanted = false;
+        piece.ended(false);
+        return;
+    }
+    if (piece.fromTick) fluid_player_seek(player, static_cast<int>(piece.fromTick));
+    piece.player = player;
+    UpdateBusy();
+}
+
+void Sequencer::EndPlayer(Piece& piece) {
+    if (!piece.player) return;
+    fluid_player_stop(piece.player);
+    delete_fluid_player(piece.player);
+    piece.player = nullptr;
+}
+
+void Sequencer::UpdateBusy() {
+    const bool playing = std::any_of(FPieces.begin(), FPieces.end(), [](Piece* p) { return p->player; });
+    const bool ringing = FSynth && fluid_synth_get_active_voice_count(FSynth) > 0;
+    AudioDevice::Instance().SetBusy(AudioDevice::Music, playing || ringing);
+}
+
+// The audio thread, with the audio lock held.
+void Sequencer::Mix(void* data, std::uint8_t* stream, int bytes) {
+    auto& self = *static_cast<Sequencer*>(data);
+    if (!self.FSynth) {
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
+    const int frames = bytes / (2 * AudioDevice::kChannels);
+    fluid_synth_write_s16(self.FSynth, frames, stream, 0, 2, stream, 1, 2);
+    for (Piece* piece : self.FPieces) {
+        if (!piece->player || fluid_player_get_status(piece->player) != FLUID_PLAYER_DONE) continue;
+        self.EndPlayer(*piece);
+        piece->wanted = false;
+        piece->ended(true);
+    }
+    self.UpdateBusy();
+}
