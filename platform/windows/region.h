@@ -16,6 +16,7 @@ public:
     void Union(const RECT& r);
     void Subtract(const RECT& r);
     void Intersect(const RECT& r);
+    void Intersect(const Region& other);
     void Offset(int dx, int dy);
     bool Contains(POINT p) const;
     void Clear() { FRects.clear(); }

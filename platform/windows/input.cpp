@@ -1,0 +1,319 @@
+// Backend input turned into messages: mouse routing, keyboard focus,
+// activation, capture, key state and the cursor.
+#include "platform/windows/rect.h"
+#include "platform/windows/window.h"
+#include "platform/windows/windowsystem.h"
+
+namespace windowsystem {
+
+namespace {
+
+POINT ScreenOrigin(const Window* w) {
+    const Window* top = TopLevelOf(const_cast<Window*>(w));
+    const POINT inStore = StoreOrigin(w);
+    return POINT{top->rect.left + inStore.x, top->rect.top + inStore.y};
+}
+
+// The deepest visible, enabled window under a point given in w's client coordinates.
+Window* HitTest(Window* w, POINT p) {
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        Window* c = Find(*it);
+        if (!c->visible || !c->enabled || !PtInRect(c->rect, p)) continue;
+        return HitTest(c, POINT{p.x - c->rect.left, p.y - c->rect.top});
+    }
+    return w;
+}
+
+struct Buttons {
+    bool left, right, middle;
+};
+
+WPARAM MouseFlags(const BackendEvent& e, Buttons b) {
+    WPARAM flags = 0;
+    if (b.left) flags |= MK_LBUTTON;
+    if (b.right) flags |= MK_RBUTTON;
+    if (b.middle) flags |= MK_MBUTTON;
+    if (e.shift) flags |= MK_SHIFT;
+    if (e.control) flags |= MK_CONTROL;
+    return flags;
+}
+
+UINT ButtonMessage(int button, bool down) {
+    switch (button) {
+    case 2: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case 3: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    }
+}
+
+int ButtonKey(int button) {
+    switch (button) {
+    case 2: return VK_RBUTTON;
+    case 3: return VK_MBUTTON;
+    default: return VK_LBUTTON;
+    }
+}
+
+void SetModifiers(State& s, const BackendEvent& e) {
+    s.keys[VK_SHIFT] = e.shift;
+    s.keys[VK_CONTROL] = e.control;
+    s.keys[VK_MENU] = e.alt;
+}
+
+// Keyboard input goes to the focus, or the active window when nothing has it.
+Window* KeyboardTarget(State& s) {
+    Window* target = Find(s.focus);
+    if (!target) target = Find(s.active);
+    if (!target || !target->enabled) return nullptr;
+    const Window* top = TopLevelOf(target);
+    return top->enabled ? target : nullptr;
+}
+
+// The message a mouse event becomes; false when no window may get it.
+bool MouseMessage(State& s, const BackendEvent& e, MSG* msg) {
+    Window* top = Find(e.window);
+    if (!top || top->parent || !top->enabled) return false;
+    const POINT screen{top->rect.left + e.x, top->rect.top + e.y};
+    Window* target = Find(s.capture);
+    if (!target) {
+        const RECT client{0, 0, top->rect.right - top->rect.left, top->rect.bottom - top->rect.top};
+        target = PtInRect(client, POINT{e.x, e.y}) ? HitTest(top, POINT{e.x, e.y}) : top;
+    }
+    Buttons b{s.keys[VK_LBUTTON], s.keys[VK_RBUTTON], s.keys[VK_MBUTTON]};
+    UINT message = WM_MOUSEMOVE;
+    if (e.kind != BackendEvent::Kind::MouseMove) {
+        const bool down = e.kind == BackendEvent::Kind::MouseDown;
+        message = ButtonMessage(e.button, down);
+        (e.button == 2 ? b.right : e.button == 3 ? b.middle : b.left) = down;
+    }
+    const POINT origin = ScreenOrigin(target);
+    *msg = MSG{target->handle, message, MouseFlags(e, b), MAKELPARAM(screen.x - origin.x, screen.y - origin.y),
+               static_cast<DWORD>(CurrentBackend().NowMs()), screen};
+    return true;
+}
+
+// Taking a mouse message moves the pointer and the button state and asks
+// the window under the pointer for its cursor, as Windows does.
+void TakeMouse(State& s, const BackendEvent& e, const MSG& m) {
+    s.pointer = m.pt;
+    s.pointerTop = e.window;
+    SetModifiers(s, e);
+    if (m.message != WM_MOUSEMOVE) s.keys[ButtonKey(e.button)] = e.kind == BackendEvent::Kind::MouseDown;
+    if (!s.capture)
+        SendMessage(m.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m.hwnd),
+                    MAKELPARAM(HTCLIENT, static_cast<int>(m.message)));
+}
+
+LPARAM KeyData(bool previouslyDown, bool pressed, bool context) {
+    LPARAM data = 1;
+    if (context) data |= LPARAM{1} << 29;
+    if (previouslyDown || !pressed) data |= LPARAM{1} << 30;
+    if (!pressed) data |= static_cast<LPARAM>(DWORD{1} << 31);
+    return data;
+}
+
+}  // namespace
+
+bool MatchesFilter(HWND hwnd, UINT message, HWND filter, UINT filterMin, UINT filterMax) {
+    if (filter && hwnd != filter) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return message >= filterMin && message <= filterMax;
+}
+
+// A matching message is written to msg; returns whether one was.
+bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    State& s = S();
+    while (!s.input.empty()) {
+        const BackendEvent e = s.input.front();
+        using Kind = BackendEvent::Kind;
+        switch (e.kind) {
+        case Kind::FocusGained: {
+            s.input.pop_front();
+            const Window* w = Find(e.window);
+            if (w && w->enabled && w->visible) SetActiveWindow(e.window);
+            continue;
+        }
+        case Kind::FocusLost:
+            s.input.pop_front();
+            if (s.active == e.window) SetActiveWindow(nullptr);
+            continue;
+        case Kind::MouseMove:
+        case Kind::MouseDown:
+        case Kind::MouseUp: {
+            MSG m;
+            if (!MouseMessage(s, e, &m)) {
+                s.input.pop_front();
+                continue;
+            }
+            if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
+            if (remove) {
+                s.input.pop_front();
+                TakeMouse(s, e, m);
+            }
+            *msg = m;
+            return true;
+        }
+        case Kind::Key:
+        case Kind::Text: {
+            Window* target = KeyboardTarget(s);
+            const bool emptyText = e.kind == Kind::Text && e.text.empty();
+            if (!target || emptyText || (e.kind == Kind::Key && (e.virtualKey <= 0 || e.virtualKey > 255))) {
+                s.input.pop_front();
+                continue;
+            }
+            MSG m{target->handle, WM_CHAR, 0, 1, static_cast<DWORD>(CurrentBackend().NowMs()), s.pointer};
+            if (e.kind == Kind::Key) {
+                const bool sys = e.alt && !e.control;
+                m.message = e.pressed ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+                m.wParam = static_cast<WPARAM>(e.virtualKey);
+                m.lParam = KeyData(s.keys[e.virtualKey], e.pressed, e.alt);
+            } else {
+                m.wParam = static_cast<unsigned char>(e.text.front());
+            }
+            if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
+            if (remove) {
+                if (e.kind == Kind::Key) {
+                    SetModifiers(s, e);
+                    s.keys[e.virtualKey] = e.pressed;
+                    s.input.pop_front();
+                } else if (e.text.size() > 1) {
+                    s.input.front().text.erase(0, 1);
+                } else {
+                    s.input.pop_front();
+                }
+            }
+            *msg = m;
+            return true;
+        }
+        case Kind::Close: {
+            const Window* w = Find(e.window);
+            if (!w || w->parent || !w->enabled) {
+                s.input.pop_front();
+                continue;
+            }
+            const MSG m{e.window, WM_CLOSE, 0, 0, static_cast<DWORD>(CurrentBackend().NowMs()), s.pointer};
+            if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
+            if (remove) s.input.pop_front();
+            *msg = m;
+            return true;
+        }
+        default:   // applied on arrival
+            s.input.pop_front();
+            continue;
+        }
+    }
+    return false;
+}
+
+void DropInputFor(HWND hwnd) {
+    std::erase_if(S().input, [hwnd](const BackendEvent& e) { return e.window == hwnd; });
+}
+
+void State::OnBackendEvent(const BackendEvent& event) {
+    Window* w = Find(event.window);
+    if (!w || w->parent) return;
+    using Kind = BackendEvent::Kind;
+    switch (event.kind) {
+    case Kind::Exposed:
+        InvalidateWindow(w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
+        break;
+    case Kind::Restored:
+        w->iconic = false;
+        InvalidateWindow(w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
+        break;
+    case Kind::Minimized:
+        w->iconic = true;
+        break;
+    case Kind::Moved:
+        OffsetRect(&w->rect, event.x - w->rect.left, event.y - w->rect.top);
+        break;
+    default:
+        input.push_back(event);
+        break;
+    }
+}
+
+}  // namespace windowsystem
+
+using namespace windowsystem;
+
+HWND SetActiveWindow(HWND hwnd) {
+    State& s = S();
+    Window* top = TopLevelOf(Find(hwnd));
+    if (hwnd && (!top || !top->enabled)) return nullptr;
+    const HWND previous = s.active;
+    const HWND next = top ? top->handle : nullptr;
+    if (previous == next) return previous;
+    s.active = next;
+    if (IsWindow(previous)) SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
+    if (next && s.active == next) {
+        SendMessage(next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    } else if (!next && s.focus) {
+        SetFocus(nullptr);
+    }
+    return previous;
+}
+
+HWND GetActiveWindow() {
+    return S().active;
+}
+
+HWND SetFocus(HWND hwnd) {
+    State& s = S();
+    if (hwnd) {
+        Window* w = Find(hwnd);
+        if (!w || !w->enabled) return nullptr;
+        const HWND top = TopLevelOf(w)->handle;
+        if (s.active != top) SetActiveWindow(top);
+    }
+    const HWND previous = s.focus;
+    if (previous == hwnd) return previous;
+    s.focus = hwnd;
+    if (IsWindow(previous)) SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd && s.focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+HWND GetFocus() {
+    return S().focus;
+}
+
+HWND SetCapture(HWND hwnd) {
+    State& s = S();
+    if (!IsWindow(hwnd)) return nullptr;
+    const HWND previous = s.capture;
+    s.capture = hwnd;
+    if (previous && previous != hwnd && IsWindow(previous))
+        SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    State& s = S();
+    const HWND previous = s.capture;
+    s.capture = nullptr;
+    if (previous && IsWindow(previous)) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    return S().capture;
+}
+
+short GetKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey > 255) return 0;
+    return S().keys[virtualKey] ? static_cast<short>(0x8000) : 0;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    State& s = S();
+    const HCURSOR previous = s.cursor;
+    s.cursor = cursor;
+    const Window* top = TopLevelOf(Find(s.capture ? s.capture : s.pointerTop));
+    if (top && top->native && s.backend && (top->handle != s.cursorShownIn || cursor != s.shownCursor)) {
+        s.backend->SetCursor(top->handle, cursor);
+        s.cursorShownIn = top->handle;
+        s.shownCursor = cursor;
+    }
+    return previous;
+}

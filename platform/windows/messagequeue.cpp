@@ -1,0 +1,201 @@
+// The GUI thread's queue: posted messages, then input, then the quit
+// request, then paint, then timers. Paint and timer messages are made up
+// when asked for, so they never pile up.
+#include <algorithm>
+
+#include "platform/windows/cursor.h"
+#include "platform/windows/window.h"
+#include "platform/windows/windowsystem.h"
+
+namespace windowsystem {
+
+namespace {
+
+std::uint64_t Now() {
+    return CurrentBackend().NowMs();
+}
+
+bool TakePosted(State& s, MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    std::lock_guard lock(s.postedMutex);
+    for (auto it = s.posted.begin(); it != s.posted.end();) {
+        if (it->hwnd && !Find(it->hwnd)) {   // its window is gone; posting threads cannot check
+            it = s.posted.erase(it);
+            continue;
+        }
+        if (!MatchesFilter(it->hwnd, it->message, filter, filterMin, filterMax)) {
+            ++it;
+            continue;
+        }
+        *msg = *it;
+        msg->time = static_cast<DWORD>(Now());
+        msg->pt = s.pointer;
+        if (remove) s.posted.erase(it);
+        return true;
+    }
+    if (s.quit && !filter) {
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, 0, s.pointer};
+        if (remove) s.quit = false;
+        return true;
+    }
+    return false;
+}
+
+bool TakeTimer(State& s, MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    const std::uint64_t now = Now();
+    Timer* due = nullptr;
+    for (Timer& t : s.timers)
+        if (t.due <= now && MatchesFilter(t.hwnd, WM_TIMER, filter, filterMin, filterMax) && (!due || t.due < due->due))
+            due = &t;
+    if (!due) return false;
+    *msg = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(now), s.pointer};
+    if (remove) due->due = now + due->interval;
+    return true;
+}
+
+bool Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    State& s = S();
+    CurrentBackend().Pump(std::nullopt);
+    bool found = TakePosted(s, msg, filter, filterMin, filterMax, remove);
+    if (!found) found = TakeInput(msg, filter, filterMin, filterMax, remove);
+    if (!found) {
+        if (const HWND paint = FindPaintWindow(filter); paint && MatchesFilter(paint, WM_PAINT, filter, filterMin, filterMax)) {
+            *msg = MSG{paint, WM_PAINT, 0, 0, static_cast<DWORD>(Now()), s.pointer};
+            found = true;
+        }
+    }
+    if (!found) found = TakeTimer(s, msg, filter, filterMin, filterMax, remove);
+    if (!found) {
+        PresentDirty();
+        return false;
+    }
+    if (remove) s.messageTime = msg->time;
+    return true;
+}
+
+std::uint64_t NextTimerDue() {
+    std::uint64_t next = kWaitForever;
+    for (const Timer& t : S().timers) next = std::min(next, t.due);
+    return next;
+}
+
+}  // namespace
+
+void DestroyTimersOf(HWND hwnd) {
+    std::erase_if(S().timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+}  // namespace windowsystem
+
+using namespace windowsystem;
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    State& s = S();
+    {
+        std::lock_guard lock(s.postedMutex);
+        s.posted.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+    }
+    if (s.backend) s.backend->Wake();
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    State& s = S();
+    {
+        std::lock_guard lock(s.postedMutex);
+        s.quit = true;
+        s.quitCode = exitCode;
+    }
+    if (s.backend) s.backend->Wake();
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const Window* w = Find(hwnd);
+    if (!w) return 0;
+    if (!w->procedure) return DefWindowProc(hwnd, message, wParam, lParam);
+    return w->procedure->WndProc(hwnd, message, wParam, lParam);
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+    return Take(msg, hwnd, filterMin, filterMax, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL WaitMessage() {
+    MSG msg;
+    while (!Take(&msg, nullptr, 0, 0, false)) CurrentBackend().Pump(NextTimerDue());
+    return TRUE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    while (!Take(msg, hwnd, filterMin, filterMax, true)) CurrentBackend().Pump(NextTimerDue());
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetTickCount() {
+    return static_cast<DWORD>(Now());
+}
+
+DWORD GetMessageTime() {
+    return S().messageTime;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    State& s = S();
+    if (hwnd && !Find(hwnd)) return 0;
+    // As on Windows, shorter intervals are raised to 10 ms.
+    const UINT interval = std::max(elapseMs, 10u);
+    const std::uint64_t due = Now() + interval;
+    if (hwnd) {
+        for (Timer& t : s.timers)
+            if (t.hwnd == hwnd && t.id == id) {
+                t = Timer{hwnd, id, interval, proc, due};
+                return id;
+            }
+    } else {
+        id = s.nextTimerId++;
+    }
+    s.timers.push_back(Timer{hwnd, id, interval, proc, due});
+    // A window's timer keeps the id asked for; the result is nonzero even for id 0.
+    if (hwnd) return id != 0 ? id : TRUE;
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    const auto removed = std::erase_if(S().timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    return removed ? TRUE : FALSE;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(static_cast<LPARAM>(wParam)) != WA_INACTIVE && GetTopLevel(GetFocus()) != hwnd) SetFocus(hwnd);
+        return 0;
+    case WM_SETCURSOR:
+        // The parent may decide first; then the arrow.
+        if (const HWND parent = GetParent(hwnd); parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return FALSE;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29))) SendMessage(GetTopLevel(hwnd), WM_CLOSE, 0, 0);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,136 @@
+// Update regions, paint messages, device contexts and presentation.
+#include <algorithm>
+
+#include "platform/windows/rect.h"
+#include "platform/windows/window.h"
+#include "platform/windows/windowsystem.h"
+
+namespace windowsystem {
+
+namespace {
+
+RECT ClientRectOf(const Window* w) {
+    return RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+}
+
+HDC MakeDC(Window* w, Region clip) {
+    Window* top = TopLevelOf(w);
+    auto dc = std::make_unique<DeviceContext>();
+    dc->surface = &top->store;
+    dc->origin = StoreOrigin(w);
+    dc->clip = std::move(clip);
+    dc->clip.Intersect(RECT{0, 0, top->store.width, top->store.height});
+    // Whatever a DC may change is presented the next time the queue runs empty.
+    for (const RECT& r : dc->clip.Rects()) top->dirty.Union(r);
+    const HDC hdc = dc.get();
+    w->dcs.push_back(std::move(dc));
+    return hdc;
+}
+
+BOOL FreeDC(Window* w, HDC dc) {
+    const auto it = std::find_if(w->dcs.begin(), w->dcs.end(), [dc](const auto& p) { return p.get() == dc; });
+    if (it == w->dcs.end()) return FALSE;
+    w->dcs.erase(it);
+    return TRUE;
+}
+
+HWND FindPaintIn(const Window* w, HWND filter) {
+    if (!w->visible) return nullptr;
+    if (!w->update.Empty() && (!filter || filter == w->handle)) return w->handle;
+    for (HWND child : w->children)
+        if (const HWND found = FindPaintIn(Find(child), filter)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void InvalidateWindow(Window* w, const RECT& clientRect) {
+    RECT r;
+    if (!IntersectRect(&r, clientRect, ClientRectOf(w))) return;
+    w->update.Union(r);
+    // A parent never paints over its children, so what it loses they lose too.
+    for (HWND child : w->children) {
+        Window* c = Find(child);
+        RECT overlap;
+        if (c->visible && IntersectRect(&overlap, r, c->rect)) {
+            OffsetRect(&overlap, -c->rect.left, -c->rect.top);
+            InvalidateWindow(c, overlap);
+        }
+    }
+}
+
+HWND FindPaintWindow(HWND filter) {
+    for (const auto& [id, w] : S().windows)
+        if (!w->parent)
+            if (const HWND found = FindPaintIn(w.get(), filter)) return found;
+    return nullptr;
+}
+
+void PresentDirty() {
+    State& s = S();
+    if (!s.backend) return;
+    for (const auto& [id, w] : s.windows) {
+        if (w->parent || w->dirty.Empty()) continue;
+        if (w->native && w->visible && !w->iconic)
+            for (const RECT& r : w->dirty.Rects()) s.backend->Present(w->handle, w->store, r);
+        w->dirty.Clear();
+    }
+}
+
+}  // namespace windowsystem
+
+using namespace windowsystem;
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    InvalidateWindow(w, rect ? *rect : ClientRectOf(w));
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (rect)
+        w->update.Subtract(*rect);
+    else
+        w->update.Clear();
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (!w->update.Empty() && IsWindowVisible(hwnd)) SendMessage(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    Window* w = Find(hwnd);
+    if (!w || !paint) return nullptr;
+    Region clip = w->update;
+    w->update.Clear();
+    paint->rcPaint = clip.Bounds();
+    const POINT origin = StoreOrigin(w);
+    clip.Offset(origin.x, origin.y);
+    clip.Intersect(VisibleArea(w));
+    paint->hdc = MakeDC(w, std::move(clip));
+    return paint->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+    Window* w = Find(hwnd);
+    if (!w || !paint) return FALSE;
+    return FreeDC(w, paint->hdc);
+}
+
+HDC GetDC(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w) return nullptr;
+    return MakeDC(w, VisibleArea(w));
+}
+
+int ReleaseDC(HWND hwnd, HDC dc) {
+    Window* w = Find(hwnd);
+    return w && FreeDC(w, dc) ? 1 : 0;
+}

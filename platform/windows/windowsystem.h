@@ -1,0 +1,87 @@
+#pragma once
+// Internal to platform/windows: the state the window functions share.
+// Everything here belongs to the GUI thread except the posted queue and
+// the quit flag, which PostMessage may touch from any thread.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/windows/backend.h"
+
+namespace windowsystem {
+
+struct Window {
+    HWND handle = nullptr;
+    HWND parent = nullptr;
+    std::vector<HWND> children;   // bottom to top
+    WindowProcedure* procedure = nullptr;
+    RECT rect;                    // client area: screen (top-level) or parent client coordinates
+    bool visible = false;
+    bool enabled = true;
+    bool iconic = false;
+    bool native = false;          // the current backend has a native window for it
+    Region update;                // client coordinates
+    std::vector<std::unique_ptr<DeviceContext>> dcs;
+    // Top-level only
+    PixelSurface store;
+    Region dirty;                 // store coordinates, not yet presented
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT interval;
+    TIMERPROC proc;
+    std::uint64_t due;
+};
+
+struct State final : EventSink {
+    std::unique_ptr<Backend> backend;
+    std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    std::uintptr_t nextHandle = 1;
+    std::vector<Timer> timers;
+    UINT_PTR nextTimerId = 1;
+    std::deque<BackendEvent> input;
+
+    HWND active = nullptr;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    HWND pointerTop = nullptr;     // top-level window the pointer was last seen in
+    POINT pointer;                 // screen coordinates
+    HCURSOR cursor = nullptr;
+    HWND cursorShownIn = nullptr;
+    HCURSOR shownCursor = nullptr;
+    bool keys[256] = {};
+    DWORD messageTime = 0;
+
+    std::mutex postedMutex;        // guards posted and quit
+    std::deque<MSG> posted;
+    bool quit = false;
+    int quitCode = 0;
+
+    void OnBackendEvent(const BackendEvent& event) override;
+};
+
+State& S();
+Window* Find(HWND hwnd);
+Window* TopLevelOf(Window* w);
+// Client origin of w in its top-level window's client (store) coordinates.
+POINT StoreOrigin(const Window* w);
+// The part of w's client area that shows, in store coordinates, without its visible children.
+Region VisibleArea(const Window* w);
+void InvalidateWindow(Window* w, const RECT& clientRect);
+void PresentDirty();
+// The first shown window with something to paint, parents before children.
+HWND FindPaintWindow(HWND filter);
+void DestroyTimersOf(HWND hwnd);
+void DropInputFor(HWND hwnd);
+// Turns the oldest backend input into a message (dropping what no window
+// may get); false when no input matches the filter.
+bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+bool MatchesFilter(HWND hwnd, UINT message, HWND filter, UINT filterMin, UINT filterMax);
+
+}  // namespace windowsystem

@@ -1,0 +1,293 @@
+// Window handles, the tree and each window's place, visibility and state.
+#include <algorithm>
+
+#include "platform/system/ansistring.h"
+#include "platform/system/exception.h"
+#include "platform/windows/rect.h"
+#include "platform/windows/window.h"
+#include "platform/windows/windowsystem.h"
+
+namespace windowsystem {
+
+State& S() {
+    static State state;
+    return state;
+}
+
+Window* Find(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    auto& windows = S().windows;
+    const auto it = windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+Window* TopLevelOf(Window* w) {
+    while (w && w->parent) w = Find(w->parent);
+    return w;
+}
+
+POINT StoreOrigin(const Window* w) {
+    POINT origin;
+    while (w && w->parent) {
+        origin.x += w->rect.left;
+        origin.y += w->rect.top;
+        w = Find(w->parent);
+    }
+    return origin;
+}
+
+namespace {
+RECT ClientInStore(const Window* w) {
+    const POINT origin = StoreOrigin(w);
+    return RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left),
+                origin.y + (w->rect.bottom - w->rect.top)};
+}
+}  // namespace
+
+Region VisibleArea(const Window* w) {
+    RECT area = ClientInStore(w);
+    for (const Window* up = Find(w->parent); up; up = Find(up->parent)) {
+        const RECT upArea = ClientInStore(up);
+        IntersectRect(&area, area, upArea);
+    }
+    Region visible(area);
+    for (HWND child : w->children) {
+        const Window* c = Find(child);
+        if (c->visible) visible.Subtract(ClientInStore(c));
+    }
+    return visible;
+}
+
+}  // namespace windowsystem
+
+using namespace windowsystem;
+
+void SetBackend(std::unique_ptr<Backend> backend) {
+    State& s = S();
+    for (auto& [id, w] : s.windows) w->native = false;
+    s.backend = std::move(backend);
+    s.cursorShownIn = nullptr;
+    if (s.backend) s.backend->Attach(&s);
+}
+
+Backend& CurrentBackend() {
+    if (!S().backend) throw System::EOSError("No window backend has been set");
+    return *S().backend;
+}
+
+HWND CreateWindowHandle(const WindowParams& params) {
+    State& s = S();
+    Window* parent = nullptr;
+    if (params.parent) {
+        parent = Find(params.parent);
+        if (!parent) throw System::EOSError("Cannot create a window: its parent window does not exist");
+    }
+    Backend& backend = CurrentBackend();
+    auto w = std::make_unique<Window>();
+    w->handle = reinterpret_cast<HWND>(s.nextHandle++);
+    w->parent = params.parent;
+    w->procedure = params.procedure;
+    w->rect = params.rect;
+    if (w->rect.right < w->rect.left) w->rect.right = w->rect.left;
+    if (w->rect.bottom < w->rect.top) w->rect.bottom = w->rect.top;
+    const HWND hwnd = w->handle;
+    if (!parent) w->store.Resize(w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
+    s.windows.emplace(reinterpret_cast<std::uintptr_t>(hwnd), std::move(w));
+    if (parent) {
+        parent->children.push_back(hwnd);
+    } else {
+        backend.CreateNative(hwnd, params);
+        Find(hwnd)->native = true;
+        backend.SetTitle(hwnd, System::AnsiString(params.title).ToUtf8());
+    }
+    if (params.visible) ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    State& s = S();
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    w = Find(hwnd);
+    if (!w) return TRUE;   // destroyed from inside its own WM_DESTROY
+    const std::vector<HWND> children = w->children;
+    for (HWND child : children) DestroyWindow(child);
+    w = Find(hwnd);
+    if (!w) return TRUE;
+    if (s.focus == hwnd) s.focus = nullptr;
+    if (s.capture == hwnd) s.capture = nullptr;
+    if (s.active == hwnd) s.active = nullptr;
+    if (s.pointerTop == hwnd) s.pointerTop = nullptr;
+    if (s.cursorShownIn == hwnd) s.cursorShownIn = nullptr;
+    DestroyTimersOf(hwnd);
+    DropInputFor(hwnd);
+    if (Window* parent = Find(w->parent)) {
+        std::erase(parent->children, hwnd);
+        if (w->visible) InvalidateWindow(parent, w->rect);
+    } else if (w->native && s.backend) {
+        s.backend->DestroyNative(hwnd);
+    }
+    s.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    return Find(hwnd) != nullptr;
+}
+
+HWND GetParent(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w ? w->parent : nullptr;
+}
+
+HWND GetTopLevel(HWND hwnd) {
+    const Window* top = TopLevelOf(Find(hwnd));
+    return top ? top->handle : nullptr;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    State& s = S();
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    const BOOL wasVisible = w->visible ? TRUE : FALSE;
+    const bool show = command != SW_HIDE;
+    if (show != w->visible) {
+        w->visible = show;
+        SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        w = Find(hwnd);
+        if (!w) return wasVisible;
+    }
+    if (!w->parent) {
+        w->iconic = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
+        if (w->native) CurrentBackend().ShowNative(hwnd, command);
+    }
+    if (show) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        if (!w->parent && !w->iconic && command != SW_RESTORE) SetActiveWindow(hwnd);
+    } else {
+        if (Window* parent = Find(w->parent)) InvalidateWindow(parent, w->rect);
+        const Window* focus = Find(s.focus);
+        const Window* top = TopLevelOf(w);
+        if (focus && TopLevelOf(const_cast<Window*>(focus)) == top && !IsWindowVisible(s.focus))
+            SetFocus(nullptr);
+        if (!w->parent && s.active == hwnd) {
+            s.active = nullptr;
+            SendMessage(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+        }
+    }
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    for (const Window* w = Find(hwnd); w; w = Find(w->parent))
+        if (!w->visible) return FALSE;
+    return Find(hwnd) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && w->iconic ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    State& s = S();
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
+    const bool on = enable != FALSE;
+    if (on == w->enabled) return wasDisabled;
+    w->enabled = on;
+    if (!on && s.capture == hwnd) ReleaseCapture();
+    SendMessage(hwnd, WM_ENABLE, on ? TRUE : FALSE, 0);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && w->enabled ? TRUE : FALSE;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+    const Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (!w->parent && w->native) CurrentBackend().SetTitle(hwnd, System::AnsiString(text).ToUtf8());
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, const RECT& rect) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    RECT r = rect;
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    const RECT old = w->rect;
+    if (old == r) return TRUE;
+    w->rect = r;
+    if (Window* parent = Find(w->parent)) {
+        if (w->visible) {
+            InvalidateWindow(parent, old);
+            InvalidateWindow(parent, r);
+        }
+    } else {
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        if (width != w->store.width || height != w->store.height) {
+            w->store.Resize(width, height);
+            w->dirty.Clear();
+            w->update.Clear();
+        }
+        if (w->native) CurrentBackend().MoveNative(hwnd, r);
+    }
+    if (old.right - old.left != r.right - r.left || old.bottom - old.top != r.bottom - r.top)
+        InvalidateRect(hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    const Window* w = Find(hwnd);
+    if (!w || !rect) return FALSE;
+    *rect = w->rect;
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    const Window* w = Find(hwnd);
+    if (!w || !rect) return FALSE;
+    *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    return TRUE;
+}
+
+BOOL SetWindowIcon(HWND hwnd, const PixelSurface* icon) {
+    const Window* w = Find(hwnd);
+    if (!w || w->parent) return FALSE;
+    if (w->native) CurrentBackend().SetIcon(hwnd, icon);
+    return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (Window* parent = Find(w->parent)) {
+        std::erase(parent->children, hwnd);
+        parent->children.push_back(hwnd);
+        if (w->visible) InvalidateRect(hwnd, nullptr, FALSE);
+        return TRUE;
+    }
+    if (w->native) CurrentBackend().Raise(hwnd);
+    SetActiveWindow(hwnd);
+    return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+    const SIZE screen = CurrentBackend().ScreenSize();
+    switch (index) {
+    case SM_CXSCREEN: return screen.cx;
+    case SM_CYSCREEN: return screen.cy;
+    default: return 0;
+    }
+}
+
+const PixelSurface* GetBackingStore(HWND topLevel) {
+    const Window* w = Find(topLevel);
+    return w && !w->parent ? &w->store : nullptr;
+}
