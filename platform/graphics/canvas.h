@@ -4,6 +4,7 @@
 // the controls. Coordinates are the owner's; everything is clipped to the
 // context's clip region and, if set, the canvas's clip rectangle.
 #include <optional>
+#include <vector>
 
 #include "platform/system/ansistring.h"
 #include "platform/windows/devicecontext.h"
@@ -91,6 +92,10 @@ public:
     SIZE TextExtent(const System::AnsiString& text);
 
 private:
+    friend class CanvasPainter;
+    // The context's clip and the canvas's, in surface coordinates.
+    std::vector<RECT> SurfaceClip() const;
+
     HDC FHandle = nullptr;
     TPen FPen;
     TBrush FBrush;
