@@ -72,9 +72,11 @@ bool Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     return true;
 }
 
-std::uint64_t NextTimerDue() {
+// Only timers the caller would take end its wait; a due one it filters out must not make it spin.
+std::uint64_t NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) {
     std::uint64_t next = kWaitForever;
-    for (const Timer& t : S().timers) next = std::min(next, t.due);
+    for (const Timer& t : S().timers)
+        if (MatchesFilter(t.hwnd, WM_TIMER, filter, filterMin, filterMax)) next = std::min(next, t.due);
     return next;
 }
 
@@ -121,12 +123,12 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL WaitMessage() {
     MSG msg;
-    while (!Take(&msg, nullptr, 0, 0, false)) CurrentBackend().Pump(NextTimerDue());
+    while (!Take(&msg, nullptr, 0, 0, false)) CurrentBackend().Pump(NextTimerDue(nullptr, 0, 0));
     return TRUE;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    while (!Take(msg, hwnd, filterMin, filterMax, true)) CurrentBackend().Pump(NextTimerDue());
+    while (!Take(msg, hwnd, filterMin, filterMax, true)) CurrentBackend().Pump(NextTimerDue(hwnd, filterMin, filterMax));
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

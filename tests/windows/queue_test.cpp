@@ -1,0 +1,189 @@
+#include <stdexcept>
+#include <thread>
+
+#include "harness.h"
+
+namespace {
+
+using Kind = BackendEvent::Kind;
+
+class QueueTest : public WindowTest {};
+
+TEST_F(QueueTest, PostedThenInputThenPaintThenTimer) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 50, 40});
+    Drain();
+    SetTimer(w, 7, 100, nullptr);
+    backend->Schedule(100, Mouse(Kind::MouseDown, w, 5, 5));
+    MSG msg;
+    GetMessage(&msg, w, WM_LBUTTONDOWN, WM_LBUTTONDOWN);   // let virtual time reach the tick
+    DispatchMessage(&msg);
+    backend->Schedule(backend->NowMs(), Mouse(Kind::MouseUp, w, 5, 5));
+    const RECT first{1, 1, 5, 5}, second{20, 10, 30, 20};
+    InvalidateRect(w, &first, FALSE);
+    PostMessage(w, WM_USER + 1, 0, 0);
+    InvalidateRect(w, &second, FALSE);
+    PostMessage(w, WM_USER + 2, 0, 0);
+    proc.log.clear();
+    Drain();
+
+    std::vector<UINT> order;
+    for (const Received& r : proc.log)
+        if (r.message != WM_SETCURSOR) order.push_back(r.message);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_LBUTTONUP, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(QueueTest, PaintMessagesCoalesceIntoOneCoveringEveryInvalidArea) {
+    Recorder& proc = Proc();
+    RECT painted{};
+    proc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        painted = ps.rcPaint;
+        EndPaint(hwnd, &ps);
+        return true;
+    };
+    const HWND w = Make(proc, {0, 0, 50, 40});
+    Drain();
+    proc.log.clear();
+    const RECT a{1, 2, 5, 6}, b{20, 10, 30, 20};
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, FALSE);
+    InvalidateRect(w, &a, FALSE);
+    Drain();
+    EXPECT_EQ(proc.Of(WM_PAINT).size(), 1u);
+    EXPECT_EQ(painted, (RECT{1, 2, 30, 20}));
+}
+
+TEST_F(QueueTest, TimerTicksCoalesceAndTheNextIsDueOneIntervalAfterTaking) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    Drain();
+    SetTimer(w, 1, 100, nullptr);
+    // Nothing takes the tick for 350 ms: three intervals pass, one tick waits.
+    backend->Schedule(350, Mouse(Kind::MouseMove, w, 1, 1));
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE));
+    EXPECT_EQ(backend->NowMs(), 350u);
+    proc.log.clear();
+    Drain();
+    EXPECT_EQ(proc.Of(WM_TIMER).size(), 1u);
+
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.wParam, 1u);
+    EXPECT_EQ(backend->NowMs(), 450u);
+    KillTimer(w, 1);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, PeekWithoutRemovingLeavesTheMessage) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    Drain();
+    PostMessage(w, WM_USER, 5, 6);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_EQ(msg.wParam, 5u);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    Drain();
+    PostQuitMessage(3);
+    PostMessage(w, WM_USER, 0, 0);
+    MSG msg;
+    EXPECT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(QueueTest, PostFromAnotherThreadWakesABlockedGetMessage) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    Drain();
+    std::thread poster([w] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        PostMessage(w, MM_MCINOTIFY, 1, 2);
+    });
+    MSG msg;
+    // Nothing is scheduled: the backend blocks for real until the post wakes it.
+    const bool got = GetMessage(&msg, nullptr, 0, 0);
+    poster.join();
+    EXPECT_TRUE(got);
+    EXPECT_EQ(msg.message, MM_MCINOTIFY);
+    EXPECT_EQ(msg.hwnd, w);
+}
+
+TEST_F(QueueTest, MessagesForADestroyedWindowAreDropped) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    PostMessage(w, WM_USER, 0, 0);
+    SetTimer(w, 1, 10, nullptr);
+    DestroyWindow(w);
+    EXPECT_FALSE(IsWindow(w));
+    backend->Schedule(50, Mouse(Kind::MouseDown, w, 1, 1));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, AnExceptionFromAWindowProcedureLeavesDispatchMessage) {
+    Recorder& proc = Proc();
+    proc.handler = [](HWND, UINT message, WPARAM, LPARAM) -> bool {
+        if (message == WM_USER) throw std::runtime_error("from the handler");
+        return false;
+    };
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    Drain();
+    PostMessage(w, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_THROW(DispatchMessage(&msg), std::runtime_error);
+}
+
+TEST_F(QueueTest, TimerProcedureRunsInsteadOfTheWindowProcedure) {
+    static int calls = 0;
+    static UINT_PTR seenId = 0;
+    calls = 0;
+    const UINT_PTR id = SetTimer(nullptr, 0, 40, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        ++calls;
+        seenId = timer;
+    });
+    ASSERT_NE(id, 0u);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    DispatchMessage(&msg);
+    KillTimer(nullptr, id);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenId, id);
+    EXPECT_EQ(backend->NowMs(), 40u);
+}
+
+using QueueDeathTest = QueueTest;
+
+TEST_F(QueueDeathTest, AWaitThatCanNeverEndAbortsWithAReason) {
+    EXPECT_DEATH(
+        {
+            backend->SetLimits({.virtualMs = 1000, .waits = 100, .realWaitMs = 50});
+            MSG msg;
+            GetMessage(&msg, nullptr, 0, 0);
+        },
+        "nothing can send one");
+    EXPECT_DEATH(
+        {
+            backend->SetLimits({.virtualMs = 1000, .waits = 100, .realWaitMs = 50});
+            SetTimer(nullptr, 0, 5000, nullptr);
+            MSG msg;
+            GetMessage(&msg, nullptr, 0, 0);
+        },
+        "virtual time would pass 1000 ms");
+}
+
+}  // namespace
