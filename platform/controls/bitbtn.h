@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/controls/customcontrol.h"
-#include "platform/controls/form.h"
+#include "platform/controls/dialogbutton.h"
 
 class TBitmap;
 
@@ -18,7 +18,7 @@ public:
     static const Classes::TClassInfo& ClassInfo();
 
     // Cells side by side: normal, disabled, pressed; the bottom-left pixel is transparent.
-    TBitmap* Glyph() const { return FGlyph.get(); }
+    TBitmap* Glyph() { return FGlyph.get(); }
     void SetGlyph(const TBitmap& value);
     int NumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int value);

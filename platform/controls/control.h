@@ -72,9 +72,6 @@ public:
     // Paints it now.
     void Repaint();
 
-    POINT ClientToScreen(POINT p) const;
-    POINT ScreenToClient(POINT p) const;
-
     // Sends a message straight to WndProc; returns its Result.
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
     virtual void WndProc(TMessage& Message);
@@ -103,6 +100,7 @@ protected:
 
 private:
     friend class TWinControl;
+    TFont* FontToRead();
     void ParentFontChanged(const TFont& font);
     void HandleMouse(TMessage& message);
 

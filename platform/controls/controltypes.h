@@ -7,6 +7,8 @@
 
 namespace System { class TObject; }
 
+using Classes::TNotifyEvent;
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = Classes::TSet<TShiftStateItem>;

@@ -15,7 +15,7 @@ public:
     static const Classes::TClassInfo& ClassInfo();
 
     // The paint DC inside Paint; outside, a DC of the window.
-    TCanvas* Canvas() const;
+    TCanvas* Canvas();
 
 protected:
     virtual void Paint();

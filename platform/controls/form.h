@@ -14,7 +14,7 @@
 class IDialogButton;
 class TCanvas;
 class TControlCanvas;
-struct PixelSurface;
+class TIcon;
 
 class TForm : public TWinControl {
 public:
@@ -30,9 +30,9 @@ public:
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }
 
-    // 32 x 32 pixels with 0xFF alpha in the top byte where opaque; empty: none.
-    const PixelSurface& Icon() const;
-    void SetIcon(const PixelSurface& icon);
+    // The frame's icon; an empty one leaves the window system's.
+    TIcon* Icon() { return FIcon.get(); }
+    void SetIcon(const TIcon& icon);
 
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
@@ -41,7 +41,7 @@ public:
 
     // Inside OnPaint the paint DC; elsewhere it draws on the window and
     // reads back what the window shows.
-    TCanvas* Canvas() const;
+    TCanvas* Canvas();
 
     void Show();
     void Hide();
@@ -81,15 +81,16 @@ protected:
     virtual IDialogButton* FindDialogButton(bool cancel) const;
     void Notification(Classes::TComponent* component, Classes::TOperation operation) override;
     void VisibleChanged() override;
-    void Loaded() override;
+    void CreateWnd() override;
 
 private:
-    void WMClose();
+    TIcon* IconToRead() { return FIcon.get(); }
     void WMActivate(TMessage& message);
     void Center();
+    bool CloseModal();
 
     std::unique_ptr<TControlCanvas> FCanvas;
-    std::unique_ptr<PixelSurface> FIcon;
+    std::unique_ptr<TIcon> FIcon;
     TWinControl* FActiveControl = nullptr;
     TBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/controls/control.h"
+#include "platform/windows/devicecontext.h"
 
 class TCanvas;
 class TControlCanvas;
@@ -15,7 +16,7 @@ public:
     static const Classes::TClassInfo& ClassInfo();
 
     // Valid while Paint runs: the parent's paint DC, moved to the control and clipped to it.
-    TCanvas* Canvas() const;
+    TCanvas* Canvas();
 
 protected:
     virtual void Paint();

@@ -12,7 +12,7 @@ public:
 
     static const Classes::TClassInfo& ClassInfo();
 
-    TPicture* Picture() const { return FPicture.get(); }
+    TPicture* Picture() { return FPicture.get(); }
     void SetPicture(const TPicture& value);
     // Scaled to the control with a smooth filter.
     bool Stretch() const { return FStretch; }

@@ -1,9 +1,10 @@
 #pragma once
-// Compatibility: the timer runs on a hidden window of its own, as the
-// classic one does; switching it on with no timer left in the system
-// raises EOutOfResources.
+// Compatibility: the timer is a thread timer with a callback rather than a
+// hidden window of its own, since every top-level window here is a native
+// one. It runs while Enabled and Interval is not 0, with or without OnTimer.
+// Switching it on with no timer left in the system raises EOutOfResources.
 #include "platform/classes/component.h"
-#include "platform/classes/events.h"
+#include "platform/controls/controltypes.h"
 #include "platform/system/exception.h"
 #include "platform/windows/wintypes.h"
 
@@ -28,13 +29,13 @@ public:
 
 protected:
     virtual void Timer();
-    void Loaded() override;
 
 private:
-    class Window;
+    static void Tick(HWND, UINT, UINT_PTR id, DWORD);
     void UpdateTimer();
+    void StopTimer();
 
-    Window* FWindow = nullptr;
+    UINT_PTR FId = 0;
     unsigned FInterval = 1000;
     bool FEnabled = true;
 };

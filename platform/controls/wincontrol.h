@@ -38,7 +38,6 @@ public:
     TWinControl* FindNextControl(TWinControl* current, bool forward) const;
     void SelectNext(TWinControl* current, bool forward);
 
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void Invalidate() override;
     void Dispatch(void* Message) override;
     void DefaultHandler(void* Message) override;

@@ -1,0 +1,31 @@
+#include "platform/controls/customcontrol.h"
+
+#include "platform/classes/classinfo.h"
+#include "platform/controls/controlcanvas.h"
+
+TCustomControl::TCustomControl(Classes::TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
+
+TCustomControl::~TCustomControl() = default;
+
+const Classes::TClassInfo& TCustomControl::ClassInfo() {
+    static const auto info = Classes::TClassInfoBuilder<TCustomControl, TWinControl>("TCustomControl").Build();
+    return info;
+}
+
+TCanvas* TCustomControl::Canvas() {
+    if (!FCanvas->Painting()) FCanvas->BeginDraw();
+    return FCanvas.get();
+}
+
+void TCustomControl::Paint() {}
+
+void TCustomControl::PaintWindow(HDC dc) {
+    TWinControl::PaintWindow(dc);
+    FCanvas->BeginPaint(dc);
+    struct End {
+        TControlCanvas* canvas;
+        ~End() { canvas->EndPaint(); }
+    } end{FCanvas.get()};
+    Paint();
+}

@@ -1,0 +1,257 @@
+#include "platform/controls/form.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/classes/classinfo.h"
+#include "platform/classes/reader.h"
+#include "platform/controls/applicationlink.h"
+#include "platform/controls/controlcanvas.h"
+#include "platform/controls/dialogbutton.h"
+#include "platform/controls/graphicsinfo.h"
+#include "platform/graphics/icon.h"
+
+namespace {
+
+// Release: the form is deleted once the handler that asked for it has returned.
+constexpr UINT CM_RELEASE = 0xB000 + 33;
+
+std::vector<TForm*>& AllForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
+IDialogButton* FindButtonIn(const TWinControl* parent, bool cancel) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (!control->Visible() || !control->Enabled()) continue;
+        if (auto* button = dynamic_cast<IDialogButton*>(control); button && (cancel ? button->IsCancel() : button->IsDefault()))
+            return button;
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            if (IDialogButton* found = FindButtonIn(windowed, cancel)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(Classes::TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)), FIcon(std::make_unique<TIcon>()) {
+    SetVisible(false);
+    AllForms().push_back(this);
+}
+
+TForm::~TForm() {
+    std::erase(AllForms(), this);
+    // The controls go while this is still a form.
+    DestroyComponents();
+    DestroyHandle();
+}
+
+const Classes::TClassInfo& TForm::ClassInfo() {
+    static const auto info =
+        Classes::TClassInfoBuilder<TForm, TWinControl>("TForm")
+            .Enum("BorderStyle", &TForm::SetBorderStyle,
+                  {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog},
+                   {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}})
+            .Set("BorderIcons", &TForm::SetBorderIcons,
+                 {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}, {"biHelp", biHelp}})
+            .Enum("Position", &TForm::SetPosition,
+                  {{"poDesigned", poDesigned}, {"poDefault", poDefault}, {"poDefaultPosOnly", poDefaultPosOnly},
+                   {"poDefaultSizeOnly", poDefaultSizeOnly}, {"poScreenCenter", poScreenCenter}})
+            .Property("PixelsPerInch", &TForm::SetPixelsPerInch)
+            .Property("TextHeight", &TForm::SetTextHeight)
+            .Reference("ActiveControl", &TForm::SetActiveControl)
+            .Nested("Icon", &TForm::IconToRead, IconClassInfo())
+            .Event("OnActivate", &TForm::OnActivate)
+            .Event("OnDeactivate", &TForm::OnDeactivate)
+            .Event("OnPaint", &TForm::OnPaint)
+            .Event("OnShow", &TForm::OnShow)
+            .Event("OnHide", &TForm::OnHide)
+            .Event("OnClose", &TForm::OnClose)
+            .Event("OnCloseQuery", &TForm::OnCloseQuery)
+            .Build();
+    return info;
+}
+
+void TForm::ReadForm() { Classes::ReadComponentResource(this); }
+
+void TForm::SetIcon(const TIcon& icon) {
+    FIcon->Assign(icon);
+    if (HandleAllocated()) SetWindowIcon(Handle(), FIcon->Empty() ? nullptr : &FIcon->Image());
+}
+
+void TForm::CreateParams(WindowParams& params) {
+    TWinControl::CreateParams(params);
+    params.parent = nullptr;
+    params.visible = false;
+    const bool dialog = FBorderStyle == bsDialog;
+    params.frame = dialog ? FrameStyle::Dialog : FBorderStyle == bsSizeable ? FrameStyle::Sizeable : FrameStyle::Single;
+    params.buttons.systemMenu = FBorderIcons.Contains(biSystemMenu);
+    params.buttons.minimize = !dialog && FBorderIcons.Contains(biMinimize);
+    params.buttons.maximize = !dialog && FBorderIcons.Contains(biMaximize);
+}
+
+void TForm::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (!FIcon->Empty()) SetWindowIcon(Handle(), &FIcon->Image());
+}
+
+TCanvas* TForm::Canvas() {
+    if (!FCanvas->Painting()) FCanvas->BeginDraw();
+    return FCanvas.get();
+}
+
+void TForm::PaintWindow(HDC dc) {
+    TWinControl::PaintWindow(dc);
+    FCanvas->BeginPaint(dc);
+    struct End {
+        TControlCanvas* canvas;
+        ~End() { canvas->EndPaint(); }
+    } end{FCanvas.get()};
+    if (OnPaint) OnPaint(this);
+}
+
+void TForm::Center() {
+    SetBounds((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2, (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2, Width(),
+              Height());
+}
+
+void TForm::VisibleChanged() {
+    if (Visible()) {
+        if (FPosition == poScreenCenter && !FCentered) {
+            Center();
+            FCentered = true;
+        }
+        ShowWindow(Handle(), SW_SHOW);
+        if (OnShow) OnShow(this);
+    } else {
+        if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+        if (OnHide) OnHide(this);
+    }
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    BringWindowToTop(Handle());
+    if (IsWindowEnabled(Handle())) SetActiveWindow(Handle());
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    if (TApplicationLink* link = ApplicationLink(); link && link->MainForm() == this) {
+        link->Terminate();
+        return;
+    }
+    switch (action) {
+        case caHide: Hide(); break;
+        case caMinimize: ShowWindow(Handle(), SW_MINIMIZE); break;
+        default: PostMessage(Handle(), CM_RELEASE, 0, 0);
+    }
+}
+
+bool TForm::CloseModal() {
+    TCloseAction action = CloseQuery() ? caHide : caNone;
+    if (action != caNone && OnClose) OnClose(this, action);
+    if (action != caNone) return true;
+    FModalResult = mrNone;
+    return false;
+}
+
+TModalResult TForm::ShowModal() {
+    if (Visible() || !Enabled() || FModal) throw System::Exception("Cannot make a visible window modal");
+    TApplicationLink* link = ApplicationLink();
+    if (!link) throw System::Exception("A modal form needs the application object");
+
+    std::vector<HWND> disabled;
+    for (TForm* form : AllForms())
+        if (form != this && form->HandleAllocated() && IsWindowVisible(form->Handle()) && IsWindowEnabled(form->Handle())) {
+            EnableWindow(form->Handle(), FALSE);
+            disabled.push_back(form->Handle());
+        }
+    const HWND previous = GetActiveWindow();
+    struct Restore {
+        TForm* form;
+        std::vector<HWND>& disabled;
+        HWND previous;
+        ~Restore() {
+            for (HWND handle : disabled)
+                if (IsWindow(handle)) EnableWindow(handle, TRUE);
+            form->FModal = false;
+            form->Hide();
+            if (IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+        }
+    } restore{this, disabled, previous};
+
+    FModalResult = mrNone;
+    FModal = true;
+    Show();
+    for (;;) {
+        link->HandleMessage();
+        if (link->Terminated()) FModalResult = mrCancel;
+        if (FModalResult != mrNone && CloseModal()) break;
+    }
+    return FModalResult;
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    FActiveControl = control;
+    if (control) control->FreeNotification(this);
+}
+
+void TForm::Notification(Classes::TComponent* component, Classes::TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == Classes::opRemove && component == FActiveControl) FActiveControl = nullptr;
+}
+
+bool TForm::DialogKey(unsigned short Key, TShiftState Shift) {
+    if (Key == VK_TAB) {
+        SelectNext(FindControl(GetFocus()), !Shift.Contains(ssShift));
+        return true;
+    }
+    if (Key != VK_RETURN && Key != VK_ESCAPE) return false;
+    IDialogButton* button = FindDialogButton(Key == VK_ESCAPE);
+    if (!button) return false;
+    button->Press();
+    return true;
+}
+
+IDialogButton* TForm::FindDialogButton(bool cancel) const { return FindButtonIn(this, cancel); }
+
+void TForm::WMActivate(TMessage& message) {
+    if (LOWORD(static_cast<LPARAM>(message.WParam)) == WA_INACTIVE) {
+        if (OnDeactivate) OnDeactivate(this);
+        return;
+    }
+    TWinControl* focus = FActiveControl && FActiveControl->CanFocus() ? FActiveControl : FindNextControl(nullptr, true);
+    if (focus)
+        ::SetFocus(focus->Handle());
+    else
+        DefaultHandler(&message);
+    if (OnActivate) OnActivate(this);
+}
+
+void TForm::Dispatch(void* Message) {
+    auto& message = *static_cast<TMessage*>(Message);
+    switch (message.Msg) {
+        case WM_CLOSE: Close(); break;
+        case WM_ACTIVATE: WMActivate(message); break;
+        case CM_RELEASE: delete this; break;
+        default: TWinControl::Dispatch(Message);
+    }
+}

@@ -1,0 +1,73 @@
+#include "platform/controls/timer.h"
+
+#include <map>
+
+#include "platform/classes/classinfo.h"
+#include "platform/controls/applicationlink.h"
+#include "platform/windows/window.h"
+
+namespace {
+
+std::map<UINT_PTR, TTimer*>& Running() {
+    static std::map<UINT_PTR, TTimer*> running;
+    return running;
+}
+
+}  // namespace
+
+TTimer::TTimer(Classes::TComponent* AOwner) : Classes::TComponent(AOwner) { UpdateTimer(); }
+
+TTimer::~TTimer() { StopTimer(); }
+
+const Classes::TClassInfo& TTimer::ClassInfo() {
+    static const auto info = Classes::TClassInfoBuilder<TTimer, Classes::TComponent>("TTimer")
+                                 .Property("Enabled", &TTimer::SetEnabled)
+                                 .Property("Interval", &TTimer::SetInterval)
+                                 .Event("OnTimer", &TTimer::OnTimer)
+                                 .Build();
+    return info;
+}
+
+void TTimer::SetEnabled(bool value) {
+    if (value == FEnabled) return;
+    FEnabled = value;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(unsigned value) {
+    if (value == FInterval) return;
+    FInterval = value;
+    UpdateTimer();
+}
+
+void TTimer::StopTimer() {
+    if (!FId) return;
+    KillTimer(nullptr, FId);
+    Running().erase(FId);
+    FId = 0;
+}
+
+void TTimer::UpdateTimer() {
+    StopTimer();
+    if (!FEnabled || FInterval == 0) return;
+    FId = SetTimer(nullptr, 0, FInterval, &TTimer::Tick);
+    if (!FId) throw EOutOfResources("Not enough timers available");
+    Running()[FId] = this;
+}
+
+void TTimer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    const auto it = Running().find(id);
+    if (it == Running().end()) return;
+    TTimer* timer = it->second;
+    try {
+        timer->Timer();
+    } catch (const std::exception&) {
+        TApplicationLink* link = ApplicationLink();
+        if (!link) throw;
+        link->HandleException(timer);
+    }
+}
+
+void TTimer::Timer() {
+    if (OnTimer) OnTimer(this);
+}
