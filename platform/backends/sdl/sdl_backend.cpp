@@ -64,6 +64,8 @@ void SetModifiers(BackendEvent& event, Uint16 mod) {
 struct NativeWindow {
     SDL_Window* window = nullptr;
     HCURSOR cursor = nullptr;
+    POINT clientOrigin;   // where the client area belongs on the screen
+    enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
 };
 
 class SdlBackend final : public Backend {
@@ -94,6 +96,7 @@ private:
     void WaitWithoutWindows(std::uint64_t untilMs);
     void Deliver(const SDL_Event& event);
     void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
+    void Place(HWND window, int x, int y);
     void Send(BackendEvent::Kind kind, HWND window, BackendEvent event = {});
 
     EventSink* FSink = nullptr;
@@ -150,7 +153,7 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     SDL_Window* native = SDL_CreateWindow(title.c_str(), params.rect.left, params.rect.top, width, height, flags);
     if (!native) Fail("Cannot create a window");
     ApplyX11FrameHints(native, params.frame, params.buttons);
-    FWindows[window] = NativeWindow{native, nullptr};
+    FWindows[window] = NativeWindow{native, nullptr, POINT{params.rect.left, params.rect.top}};
     FById[SDL_GetWindowID(native)] = window;
 }
 
@@ -163,8 +166,9 @@ void SdlBackend::DestroyNative(HWND window) {
 }
 
 void SdlBackend::ShowNative(HWND window, int showCommand) {
-    SDL_Window* native = Native(window);
-    if (!native) return;
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    SDL_Window* native = found->second.window;
     switch (showCommand) {
         case SW_HIDE:
             SDL_HideWindow(native);
@@ -183,11 +187,15 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
             SDL_ShowWindow(native);
             break;
     }
+    if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown)
+        found->second.placement = NativeWindow::Placement::Placing;
 }
 
 void SdlBackend::MoveNative(HWND window, const RECT& clientOnScreen) {
-    SDL_Window* native = Native(window);
-    if (!native) return;
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    SDL_Window* native = found->second.window;
+    found->second.clientOrigin = POINT{clientOnScreen.left, clientOnScreen.top};
     SDL_SetWindowPosition(native, clientOnScreen.left, clientOnScreen.top);
     SDL_SetWindowSize(native, std::max(1, static_cast<int>(clientOnScreen.right - clientOnScreen.left)),
                       std::max(1, static_cast<int>(clientOnScreen.bottom - clientOnScreen.top)));
@@ -348,6 +356,17 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
     }
 }
 
+// A window manager puts the frame, not the client, where a new window asked
+// to be. Its first report of the position comes with the frame known, so
+// SDL can move the client itself to its place then.
+void SdlBackend::Place(HWND window, int x, int y) {
+    NativeWindow& native = FWindows.find(window)->second;
+    if (native.placement != NativeWindow::Placement::Placing) return;
+    native.placement = NativeWindow::Placement::Placed;
+    if (x != native.clientOrigin.x || y != native.clientOrigin.y)
+        SDL_SetWindowPosition(native.window, native.clientOrigin.x, native.clientOrigin.y);
+}
+
 void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
     if (!window) return;
     switch (sdl.event) {
@@ -358,6 +377,7 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
         case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
         case SDL_WINDOWEVENT_RESTORED: Send(BackendEvent::Kind::Restored, window); break;
         case SDL_WINDOWEVENT_MOVED: {
+            Place(window, sdl.data1, sdl.data2);
             BackendEvent event;
             event.x = sdl.data1;
             event.y = sdl.data2;

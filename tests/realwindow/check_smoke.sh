@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Inside an X session with a window manager: starts smoke_window and checks
+# from outside its title, client geometry, pixels and input, then asks the
+# window manager to close it and expects exit code 0.
+#
+#   check_smoke.sh PROGRAM TITLE WIDTH HEIGHT LEFT TOP
+set -u
+program=$1 title=$2 width=$3 height=$4 left=$5 top=$6
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- program output:" >&2
+  cat "$work/out" >&2
+  exit 1
+}
+# Polls a condition ten times a second for at most $1 seconds.
+within() {
+  local seconds=$1; shift
+  local _
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+hex_bytes() { od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/\([0-9a-f][0-9a-f]\)/0x\1,/g; s/,$//'; }
+
+# A German layout has ü on a key of its own: xdotool would otherwise remap a
+# spare key for it, and SDL can read that key before the new mapping.
+setxkbmap de || fail "cannot switch the X server to a German keyboard layout"
+"$program" "$title" "$width" "$height" "$left" "$top" >"$work/out" 2>&1 &
+pid=$!
+
+# xdotool cannot match titles with umlauts: compare _NET_WM_NAME's bytes.
+expected_name=$(printf '%s' "$title" | hex_bytes)
+find_window() {
+  local id name
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    name=$(xprop -id "$id" -notype -f _NET_WM_NAME 8x _NET_WM_NAME 2>/dev/null | sed 's/^_NET_WM_NAME = //')
+    if [ "$name" = "$expected_name" ]; then window=$id; return 0; fi
+  done
+  return 1
+}
+window=
+within 10 find_window || fail "no shown window of process $pid is titled '$title'"
+
+geometry_matches() {
+  xwininfo -id "$window" >"$work/info" 2>&1 || return 1
+  local w h x y
+  w=$(sed -n 's/^ *Width: //p' "$work/info")
+  h=$(sed -n 's/^ *Height: //p' "$work/info")
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' "$work/info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' "$work/info")
+  geometry="${w}x${h} at ${x},${y}"
+  [ "$geometry" = "${width}x${height} at ${left},${top}" ]
+}
+geometry=
+within 5 geometry_matches || fail "client area is $geometry, expected ${width}x${height} at ${left},${top}"
+
+"$program" --expected "$width" "$height" >"$work/expected.rgb"
+pixels_match() {
+  import -window "$window" -depth 8 "rgb:$work/shot.rgb" 2>/dev/null && cmp -s "$work/shot.rgb" "$work/expected.rgb"
+}
+if ! within 5 pixels_match; then
+  size=$(stat -c %s "$work/shot.rgb" 2>/dev/null || echo 0)
+  [ "$size" = "$(stat -c %s "$work/expected.rgb")" ] || fail "screenshot has $size bytes, expected $((width * height * 3))"
+  read -r offset got want < <(cmp -l "$work/shot.rgb" "$work/expected.rgb" | head -n1)
+  pixel=$(((offset - 1) / 3))
+  fail "pixel ($((pixel % width)), $((pixel / width))) channel $(((offset - 1) % 3)): got octal $got, expected $want"
+fi
+
+# Input: a click in client coordinates, a key, and a character outside ASCII
+# that must arrive in Windows-1252.
+expect_line() { grep -qx "$1" "$work/out"; }
+xdotool mousemove --window "$window" 17 23 click --delay 0 1
+within 5 expect_line "click 17 23" || fail "the click at 17,23 did not arrive"
+xdotool key --delay 0 a
+within 5 expect_line "key 65" || fail "key A did not arrive as VK 65"
+within 5 expect_line "char 97" || fail "key A did not arrive as character 97"
+xdotool key --delay 0 udiaeresis
+within 5 expect_line "char 252" || fail "the key ü did not arrive as Windows-1252 character 252"
+
+wmctrl -i -c "$window"
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+within 10 exited || fail "the program did not end after the close request"
+wait "$pid"
+status=$?
+pid=
+[ $status = 0 ] || fail "the program ended with exit code $status after the close request"
+echo "PASS: title, ${width}x${height} at ${left},${top}, pixels, input, close"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs a command in a private X server and cleans up after it.
+#
+#   xsession.sh [--wm] [--load] [--limit SECONDS] -- command [args...]
+#
+# --wm      start openbox and wait until it manages the screen
+# --load    keep every CPU busy while the command runs
+# --limit   end the command after this many seconds (default 60)
+#
+# Exits with the command's status; 77 (skipped) when Xvfb, or openbox for
+# --wm, is not installed. Everything started here is stopped by its PID.
+set -u
+
+wm=0 load=0 limit=60
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wm) wm=1 ;;
+    --load) load=1 ;;
+    --limit) limit=$2; shift ;;
+    --) shift; break ;;
+    *) echo "xsession.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ $# -gt 0 ] || { echo "xsession.sh: no command" >&2; exit 2; }
+
+skip() { echo "SKIP: $*"; exit 77; }
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+[ $wm = 0 ] || command -v openbox >/dev/null || skip "openbox is not installed"
+
+workdir=$(mktemp -d)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# Xvfb picks a free display itself and writes its number once it listens.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$workdir/display" ] && break
+  kill -0 "${pids[0]}" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$workdir/display" ] || { echo "Xvfb did not report a display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$workdir/display")"
+
+if [ $wm = 1 ]; then
+  openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { cat "$workdir/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+fi
+
+if [ $load = 1 ]; then
+  for _ in $(seq "$(nproc)"); do
+    sh -c 'while :; do :; done' &
+    pids+=($!)
+  done
+fi
+
+timeout --kill-after=5 "$limit" "$@" &
+command_pid=$!
+pids+=($command_pid)
+wait $command_pid
+status=$?
+[ $status = 124 ] && echo "xsession.sh: the command ran longer than $limit s" >&2
+exit $status
