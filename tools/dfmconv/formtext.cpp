@@ -232,9 +232,9 @@ private:
         ++FPos;
         std::vector<unsigned char> data;
         SkipSpace();
-        if (IsIdentStart(Peek())) {
-            const std::string word = ReadIdent("'file'");
-            if (!Same(word, "file")) Fail("expected 'file' or hexadecimal digits, found '" + word + "'");
+        const std::size_t mark = FPos;
+        const std::string word = IsIdentStart(Peek()) ? ReadIdent("'file'") : std::string();
+        if (Same(word, "file")) {
             SkipSpace();
             if (Peek() != '\'') Fail("expected a quoted file name after 'file'");
             ++FPos;
@@ -248,6 +248,7 @@ private:
             data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             Expect('}');
         } else {
+            FPos = mark;   // hexadecimal digits may begin with a letter
             int high = -1;
             for (;;) {
                 SkipSpace();
