@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/windows/rect.h"
 #include "platform/windows/window.h"
 
 struct Received {

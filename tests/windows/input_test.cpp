@@ -1,0 +1,199 @@
+#include "platform/windows/cursor.h"
+
+#include "harness.h"
+
+namespace {
+
+using Kind = BackendEvent::Kind;
+
+class InputTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        top = Make(topProc, {200, 100, 300, 200});
+        outer = Make(outerProc, {10, 10, 60, 60}, top);
+        inner = Make(innerProc, {5, 5, 25, 25}, outer);   // (15, 15)-(35, 35) in the top window
+        Drain();
+        for (Recorder* r : {&topProc, &outerProc, &innerProc}) r->log.clear();
+    }
+
+    // Every mouse message any of the three windows got, in order.
+    std::vector<Received> MouseLog() const {
+        std::vector<Received> out;
+        for (const Recorder* r : {&topProc, &outerProc, &innerProc})
+            for (const Received& m : r->log)
+                if (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONUP) out.push_back(m);
+        return out;
+    }
+
+    Recorder& topProc = Proc();
+    Recorder& outerProc = Proc();
+    Recorder& innerProc = Proc();
+    HWND top = nullptr, outer = nullptr, inner = nullptr;
+};
+
+TEST_F(InputTest, MouseGoesToTheDeepestChildUnderThePointInItsCoordinates) {
+    struct Case {
+        int x, y;
+        const HWND* target;
+        int clientX, clientY;
+    } cases[] = {
+        {20, 20, &inner, 5, 5},
+        {15, 15, &inner, 0, 0},
+        {50, 50, &outer, 40, 40},
+        {80, 80, &top, 80, 80},
+        {60, 60, &top, 60, 60},   // right and bottom edges lie outside
+    };
+    for (const Case& c : cases) {
+        topProc.log.clear();
+        outerProc.log.clear();
+        innerProc.log.clear();
+        Input(Mouse(Kind::MouseDown, top, c.x, c.y));
+        Drain();
+        const auto got = MouseLog();
+        ASSERT_EQ(got.size(), 1u) << "click at " << c.x << "," << c.y;
+        EXPECT_EQ(got[0].hwnd, *c.target) << "click at " << c.x << "," << c.y;
+        EXPECT_EQ(GET_X_LPARAM(got[0].lParam), c.clientX);
+        EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), c.clientY);
+        Input(Mouse(Kind::MouseUp, top, c.x, c.y));
+        Drain();
+    }
+}
+
+TEST_F(InputTest, ButtonsAndModifiersArriveInWParam) {
+    BackendEvent down = Mouse(Kind::MouseDown, top, 80, 80, 2);
+    down.shift = true;
+    Input(down);
+    BackendEvent move = Mouse(Kind::MouseMove, top, 81, 80);
+    move.control = true;
+    Input(move);
+    Input(Mouse(Kind::MouseUp, top, 81, 80, 2));
+    Drain();
+    const auto got = MouseLog();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, static_cast<UINT>(WM_RBUTTONDOWN));
+    EXPECT_EQ(got[0].wParam, MK_RBUTTON | MK_SHIFT);
+    EXPECT_EQ(got[1].message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(got[1].wParam, MK_RBUTTON | MK_CONTROL);
+    EXPECT_EQ(got[2].message, static_cast<UINT>(WM_RBUTTONUP));
+    EXPECT_EQ(got[2].wParam, 0u);
+}
+
+TEST_F(InputTest, CaptureGetsTheMouseOutsideItself) {
+    SetCapture(inner);
+    Input(Mouse(Kind::MouseMove, top, 90, 95));
+    Drain();
+    ReleaseCapture();
+    const auto got = MouseLog();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, inner);
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), 75);
+    EXPECT_EQ(GET_Y_LPARAM(got[0].lParam), 80);
+}
+
+TEST_F(InputTest, ADisabledChildLetsTheMouseThroughToItsParent) {
+    EnableWindow(outer, FALSE);
+    Input(Mouse(Kind::MouseDown, top, 20, 20));
+    Drain();
+    const auto got = MouseLog();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, top);
+    EXPECT_TRUE(innerProc.log.empty());
+}
+
+TEST_F(InputTest, ADisabledTopLevelWindowDropsItsInput) {
+    SetFocus(outer);
+    EnableWindow(top, FALSE);
+    topProc.log.clear();
+    outerProc.log.clear();
+    Input(Mouse(Kind::MouseDown, top, 80, 80));
+    Input(Mouse(Kind::MouseUp, top, 80, 80));
+    BackendEvent key;
+    key.kind = Kind::Key;
+    key.window = top;
+    key.virtualKey = VK_SPACE;
+    key.pressed = true;
+    Input(key);
+    BackendEvent close;
+    close.kind = Kind::Close;
+    close.window = top;
+    Input(close);
+    Drain();
+    EXPECT_TRUE(topProc.log.empty());
+    EXPECT_TRUE(outerProc.log.empty());
+
+    EnableWindow(top, TRUE);
+    Input(Mouse(Kind::MouseUp, top, 80, 80));
+    Drain();
+    EXPECT_EQ(topProc.Of(WM_LBUTTONUP).size(), 1u);
+}
+
+TEST_F(InputTest, KeysAndTextGoToTheFocus) {
+    SetFocus(outer);
+    outerProc.log.clear();
+    BackendEvent key;
+    key.kind = Kind::Key;
+    key.window = top;
+    key.virtualKey = 'A';
+    key.pressed = true;
+    Input(key);
+    BackendEvent text;
+    text.kind = Kind::Text;
+    text.window = top;
+    text.text = "a\xFC";
+    Input(text);
+    BackendEvent altF4;
+    altF4.kind = Kind::Key;
+    altF4.window = top;
+    altF4.virtualKey = VK_F4;
+    altF4.pressed = true;
+    altF4.alt = true;
+    Input(altF4);
+
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessage(&msg);
+    EXPECT_EQ(msg.hwnd, outer);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_NE(GetKeyState('A') & 0x8000, 0);
+    Drain();
+
+    const auto chars = outerProc.Of(WM_CHAR);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>('a'));
+    EXPECT_EQ(chars[1].wParam, 0xFCu);
+    const auto sys = outerProc.Of(WM_SYSKEYDOWN);
+    ASSERT_EQ(sys.size(), 1u);
+    EXPECT_EQ(sys[0].wParam, static_cast<WPARAM>(VK_F4));
+    // DefWindowProc turns Alt+F4 into a close request of the top-level window.
+    EXPECT_EQ(topProc.Of(WM_CLOSE).size(), 1u);
+}
+
+TEST_F(InputTest, FocusAndActivationMessages) {
+    Recorder& otherProc = Proc();
+    const HWND other = Make(otherProc, {0, 0, 50, 50});
+    EXPECT_EQ(GetActiveWindow(), other);
+    SetFocus(inner);
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), inner);
+    const auto deactivated = otherProc.Of(WM_ACTIVATE);
+    ASSERT_FALSE(deactivated.empty());
+    EXPECT_EQ(deactivated.back().wParam, WA_INACTIVE);
+    EXPECT_EQ(innerProc.Of(WM_SETFOCUS).size(), 1u);
+    SetFocus(outer);
+    EXPECT_EQ(innerProc.Of(WM_KILLFOCUS).size(), 1u);
+}
+
+TEST_F(InputTest, TheWindowUnderThePointerSetsTheCursor) {
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_NE(arrow, nullptr);
+    Input(Mouse(Kind::MouseMove, top, 20, 20));
+    Drain();
+    const auto asked = innerProc.Of(WM_SETCURSOR);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(LOWORD(asked[0].lParam), HTCLIENT);
+    EXPECT_EQ(HIWORD(asked[0].lParam), WM_MOUSEMOVE);
+    EXPECT_EQ(backend->Native(top)->cursor, arrow);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "harness.h"
+
+namespace {
+
+constexpr std::uint32_t kOld = 0x111111, kParent = 0x2222AA, kChild = 0x33CC33;
+
+class PaintTest : public WindowTest {
+protected:
+    // A paint handler that fills its whole client area, as a form's OnPaint copying a picture does.
+    static void FillOnPaint(Recorder& proc, std::uint32_t colour) {
+        proc.handler = [colour](HWND hwnd, UINT message, WPARAM, LPARAM) {
+            if (message != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            const HDC dc = BeginPaint(hwnd, &ps);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            Fill(dc, client, colour);
+            EndPaint(hwnd, &ps);
+            return true;
+        };
+    }
+
+    void FillThroughGetDC(HWND hwnd, std::uint32_t colour) {
+        const HDC dc = GetDC(hwnd);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        Fill(dc, client, colour);
+        ReleaseDC(hwnd, dc);
+    }
+};
+
+TEST_F(PaintTest, APaintThatFillsEverythingChangesOnlyTheInvalidRectangle) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 40, 30});
+    Drain();
+    FillThroughGetDC(w, kOld);
+    FillOnPaint(proc, kParent);
+    const RECT invalid{10, 5, 20, 15};
+    InvalidateRect(w, &invalid, FALSE);
+    Drain();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = PtInRect(invalid, POINT{x, y});
+            ASSERT_EQ(PixelOf(w, x, y), inside ? kParent : kOld) << "at " << x << "," << y;
+        }
+}
+
+TEST_F(PaintTest, ParentsPaintBeforeChildrenAndNeverOverThem) {
+    Recorder& parentProc = Proc();
+    Recorder& childProc = Proc();
+    const HWND parent = Make(parentProc, {0, 0, 40, 30});
+    const HWND child = Make(childProc, {10, 10, 30, 20}, parent);
+    Drain();
+    FillThroughGetDC(parent, kOld);
+    std::vector<HWND> order;
+    std::uint32_t childAreaWhenParentPainted = 0;
+    FillOnPaint(childProc, kChild);
+    parentProc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message != WM_PAINT) return false;
+        order.push_back(hwnd);
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        Fill(dc, RECT{0, 0, 40, 30}, kParent);
+        EndPaint(hwnd, &ps);
+        childAreaWhenParentPainted = PixelOf(parent, 15, 15);
+        return true;
+    };
+    const auto childHandler = childProc.handler;
+    childProc.handler = [&, childHandler](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+        if (message == WM_PAINT) order.push_back(hwnd);
+        return childHandler(hwnd, message, w, l);
+    };
+    const std::uint32_t childAreaBefore = PixelOf(parent, 15, 15);
+    InvalidateRect(parent, nullptr, FALSE);
+    Drain();
+    EXPECT_EQ(order, (std::vector<HWND>{parent, child}));
+    EXPECT_EQ(childAreaWhenParentPainted, childAreaBefore);   // clip-children
+    EXPECT_EQ(PixelOf(parent, 15, 15), kChild);
+    EXPECT_EQ(PixelOf(parent, 5, 5), kParent);
+    EXPECT_EQ(PixelOf(parent, 35, 25), kParent);
+}
+
+TEST_F(PaintTest, ChildDrawsInItsOwnCoordinatesClippedToItsParent) {
+    Recorder& parentProc = Proc();
+    Recorder& childProc = Proc();
+    const HWND parent = Make(parentProc, {0, 0, 40, 30});
+    // Reaches past the parent's right edge.
+    const HWND child = Make(childProc, {30, 5, 50, 15}, parent);
+    Drain();
+    FillThroughGetDC(parent, kOld);
+    FillThroughGetDC(child, kChild);
+    EXPECT_EQ(PixelOf(parent, 30, 5), kChild);
+    EXPECT_EQ(PixelOf(parent, 39, 14), kChild);
+    EXPECT_EQ(PixelOf(parent, 29, 5), kOld);
+    EXPECT_EQ(PixelOf(parent, 30, 15), kOld);
+    EXPECT_EQ(GetBackingStore(parent)->width, 40);
+    EXPECT_EQ(GetBackingStore(child), nullptr);
+}
+
+TEST_F(PaintTest, HiddenWindowsGetNoPaintAndShowingInvalidatesThem) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 20, 20}, nullptr, false);
+    InvalidateRect(w, nullptr, FALSE);
+    Drain();
+    EXPECT_TRUE(proc.Of(WM_PAINT).empty());
+    ShowWindow(w, SW_SHOW);
+    Drain();
+    EXPECT_EQ(proc.Of(WM_PAINT).size(), 1u);
+    ASSERT_NE(backend->Native(w), nullptr);
+    EXPECT_TRUE(backend->Native(w)->shown);
+}
+
+TEST_F(PaintTest, ExposeInvalidatesTheWholeClientArea) {
+    Recorder& proc = Proc();
+    RECT painted{};
+    proc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        painted = ps.rcPaint;
+        EndPaint(hwnd, &ps);
+        return true;
+    };
+    const HWND w = Make(proc, {100, 100, 132, 124});
+    Drain();
+    painted = {};
+    BackendEvent expose;
+    expose.kind = BackendEvent::Kind::Exposed;
+    expose.window = w;
+    Input(expose);
+    Drain();
+    EXPECT_EQ(painted, (RECT{0, 0, 32, 24}));
+}
+
+TEST_F(PaintTest, WhatWasDrawnIsPresentedWhenTheQueueRunsEmpty) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 40, 30});
+    Drain();
+    const int before = backend->Native(w)->presents;
+    const HDC dc = GetDC(w);
+    dc->clip.Intersect(RECT{4, 5, 6, 7});
+    Fill(dc, RECT{0, 0, 40, 30}, kChild);
+    ReleaseDC(w, dc);
+    EXPECT_EQ(backend->Native(w)->presents, before) << "presented before the queue ran empty";
+    Drain();
+    EXPECT_GT(backend->Native(w)->presents, before);
+    EXPECT_EQ(backend->Native(w)->lastPresent, (RECT{0, 0, 40, 30}));
+}
+
+}  // namespace
