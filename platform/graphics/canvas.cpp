@@ -320,7 +320,7 @@ std::vector<std::vector<Tap>> FilterTaps(int destCount, int sourceCount) {
                 if (w > 0) list.push_back(Tap{j, static_cast<float>(w / scale)});
             }
         } else {
-            const double centre = std::max(0.0, (i + 0.5) * scale - 0.5);
+            const double centre = std::clamp((i + 0.5) * scale - 0.5, 0.0, sourceCount - 1.0);
             const int j = std::min(static_cast<int>(centre), sourceCount - 1);
             const float f = static_cast<float>(centre - j);
             list.push_back(Tap{j, 1 - f});

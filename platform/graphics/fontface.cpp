@@ -31,7 +31,9 @@ struct FontFile {
 
 // A face of that family with that style, else the system's sans-serif.
 bool MatchFont(const std::string& family, TFontStyles style, FontFile* out) {
-    for (const std::string& name : {family, std::string("sans-serif")}) {
+    const std::string fallback = "sans-serif";
+    for (const std::string* candidate : {&family, &fallback}) {
+        const std::string& name = *candidate;
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, (style & fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -53,7 +55,7 @@ bool MatchFont(const std::string& family, TFontStyles style, FontFile* out) {
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         // Fontconfig answers every request; only a face of the asked-for
         // family counts, except for the fallback itself.
-        if (usable && (name != family || SameName(reinterpret_cast<const char*>(matchedFamily), family))) {
+        if (usable && (candidate == &fallback || SameName(reinterpret_cast<const char*>(matchedFamily), family))) {
             *out = FontFile{reinterpret_cast<const char*>(file), index, weight >= FC_WEIGHT_DEMIBOLD, slant != FC_SLANT_ROMAN};
             FcPatternDestroy(match);
             return true;
