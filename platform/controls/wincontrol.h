@@ -38,6 +38,7 @@ public:
     TWinControl* FindNextControl(TWinControl* current, bool forward) const;
     void SelectNext(TWinControl* current, bool forward);
 
+    void SetParent(TWinControl* parent) override;
     void Invalidate() override;
     void Dispatch(void* Message) override;
     void DefaultHandler(void* Message) override;
@@ -65,7 +66,6 @@ protected:
     void EnabledChanged() override;
     void VisibleChanged() override;
     void BoundsChanged() override;
-    void SetParent(TWinControl* parent) override;
 
 private:
     friend class TControl;

@@ -1,5 +1,7 @@
 #include "platform/forms/application.h"
 
+#include "platform/controls/form.h"
+#include "platform/forms/messagebox.h"
 #include "platform/windows/window.h"
 
 namespace {
@@ -17,8 +19,42 @@ void TApplication::HandleMessage() {
     if (!ProcessMessage()) Idle();
 }
 
+TApplication::TApplication() : Classes::TComponent(nullptr) { SetApplicationLink(this); }
+
+TApplication::~TApplication() {
+    SetApplicationLink(nullptr);
+    // Forms that outlive Run stay: destroying windows this late is unsafe.
+    while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
+}
+
 void TApplication::Run() {
+    if (FMainForm) FMainForm->Show();
     while (!FTerminated) HandleMessage();
+    DestroyComponents();
+}
+
+void TApplication::Notification(Classes::TComponent* component, Classes::TOperation operation) {
+    Classes::TComponent::Notification(component, operation);
+    if (operation == Classes::opRemove && component == FMainForm) FMainForm = nullptr;
+}
+
+int TApplication::MessageBox(const System::AnsiString& Text, const System::AnsiString& Caption, unsigned Flags) {
+    return ShowMessageBox(Text, Caption, Flags);
+}
+
+void TApplication::ShowException(const System::Exception* E) {
+    MessageBox(E->Message() + ".", FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::HandleException(System::TObject*) {
+    try {
+        throw;
+    } catch (const System::Exception& e) {
+        ShowException(&e);
+    } catch (const std::exception& e) {
+        const System::Exception wrapped(e.what());
+        ShowException(&wrapped);
+    }
 }
 
 void TApplication::Terminate() {

@@ -3,17 +3,23 @@
 // Read/write properties are Get/Set pairs (GetTitle/SetTitle), read-only
 // ones a const function of the property's name (Terminated()), events
 // std::function members (OnIdle). There is no hidden application window.
+// The forms CreateForm makes are owned by the application and destroyed
+// when Run returns rather than at the very end of the program, when the
+// window system may already be gone.
 #include <functional>
 
+#include "platform/classes/component.h"
+#include "platform/controls/applicationlink.h"
 #include "platform/system/ansistring.h"
+#include "platform/system/exception.h"
 #include "platform/windows/messages.h"
 
-class TApplication {
+class TForm;
+
+class TApplication : public Classes::TComponent, public TApplicationLink {
 public:
-    TApplication() = default;
-    TApplication(const TApplication&) = delete;
-    TApplication& operator=(const TApplication&) = delete;
-    virtual ~TApplication() = default;
+    TApplication();
+    ~TApplication() override;
 
     void Initialize() {}
 
@@ -24,15 +30,35 @@ public:
     void ProcessMessages();
     // Dispatches one waiting message; with none, runs the idle step and
     // blocks until one arrives, leaving it in the queue.
-    void HandleMessage();
-    // HandleMessage until Terminated.
+    void HandleMessage() override;
+    // Shows the main form, then HandleMessage until Terminated.
     void Run();
     // Posts the quit message; Terminated becomes true when it is taken.
-    void Terminate();
-    bool Terminated() const { return FTerminated; }
+    void Terminate() override;
+    bool Terminated() const override { return FTerminated; }
+
+    // Application->CreateForm(&MainWnd): a T owned by the application; the
+    // first form made this way becomes the main form.
+    template <class T>
+    void CreateForm(T** Reference) {
+        T* form = new T(this);
+        *Reference = form;
+        if (!FMainForm) FMainForm = form;
+    }
+    TForm* MainForm() const override { return FMainForm; }
+
+    // Modal to the whole program; returns IDOK.
+    int MessageBox(const System::AnsiString& Text, const System::AnsiString& Caption, unsigned Flags);
+    // The stop icon, Title as caption, the message followed by ".".
+    void ShowException(const System::Exception* E);
+    // Inside a catch block: shows the exception being handled.
+    void HandleException(System::TObject* Sender) override;
 
     // Runs before HandleMessage blocks; leaving Done false skips the wait.
     std::function<void(bool& Done)> OnIdle;
+
+protected:
+    void Notification(Classes::TComponent* component, Classes::TOperation operation) override;
 
 private:
     bool ProcessMessage();
@@ -40,6 +66,7 @@ private:
     void Idle();
 
     System::AnsiString FTitle;
+    TForm* FMainForm = nullptr;
     bool FTerminated = false;
 };
 

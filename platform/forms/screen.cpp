@@ -1,0 +1,15 @@
+#include "platform/forms/screen.h"
+
+#include "platform/controls/form.h"
+#include "platform/windows/window.h"
+
+namespace {
+TScreen TheScreen;
+}
+
+TScreen* Screen = &TheScreen;
+
+int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+int TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+
+TForm* TScreen::ActiveForm() const { return dynamic_cast<TForm*>(FindControl(GetActiveWindow())); }
