@@ -120,6 +120,7 @@ public:
     ~FontLibrary() {
         FFaces.clear();
         if (FLibrary) FT_Done_FreeType(FLibrary);
+        if (FOk) FcFini();
     }
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
