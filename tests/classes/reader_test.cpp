@@ -5,6 +5,8 @@
 #include "formfixture.h"
 #include "platform/classes/classregistry.h"
 #include "platform/classes/exceptions.h"
+#include "platform/classes/reader.h"
+#include "platform/windows/resources.h"
 
 namespace {
 
@@ -209,6 +211,19 @@ TEST(FormReader, DeepNestingIsAReadErrorNotACrash) {
     for (int i = 0; i < 200; ++i) text += "object C" + std::to_string(i) + ": TTestControl\n";
     for (int i = 0; i < 201; ++i) text += "end\n";
     EXPECT_THROW(ReadForm(Binary(text)), Classes::EReadError);
+}
+
+TEST(FormReader, ReadsTheResourceNamedAfterTheClassInCapitals) {
+    RegisterTestClasses();
+    TTestButton button(nullptr);
+    EXPECT_THROW(Classes::ReadComponentResource(&button), Classes::EResNotFound);
+
+    static const auto bytes = Binary("object Button9: TTestButton\n  Caption = 'OK'\nend\n");
+    static const ResourceEntry entries[] = {{RT_RCDATA, "TTESTBUTTON", bytes.data(), bytes.size()}};
+    RegisterModuleResources(HInstance, entries);
+    Classes::ReadComponentResource(&button);
+    EXPECT_EQ(button.Name(), "Button9");
+    EXPECT_EQ(button.Caption, "OK");
 }
 
 TEST(ClassRegistry, FindsByNameIgnoringCaseAndRefusesAnotherClassOfTheSameName) {
