@@ -113,6 +113,7 @@ private:
         device->id = FNextId++;
         device->name = name;
         device->piece.smf = file->smf;
+        device->piece.endTick = file->lastTick;
         Device* self = device.get();
         device->piece.ended = [self](bool played) {
             self->positionTick = played ? self->file.lastTick : self->piece.fromTick;

@@ -1,6 +1,7 @@
 #include "platform/mmsystem/midifile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/mmsystem/riff.h"
 
@@ -148,27 +149,27 @@ double SmpteTicksPerSecond(int division) {
 }  // namespace
 
 std::uint32_t MidiFile::TickAt(std::uint32_t ms) const {
-    if (division & 0x8000) return static_cast<std::uint32_t>(ms * SmpteTicksPerSecond(division) / 1000.0);
+    if (division & 0x8000) return static_cast<std::uint32_t>(std::lround(ms * SmpteTicksPerSecond(division) / 1000.0));
     double elapsedMs = 0;
     for (std::size_t i = 0; i < tempi.size(); ++i) {
         const double msPerTick = tempi[i].microsPerQuarter / 1000.0 / division;
         const bool last = i + 1 == tempi.size();
         const double segmentMs = last ? 0 : (tempi[i + 1].tick - tempi[i].tick) * msPerTick;
         if (last || elapsedMs + segmentMs > ms)
-            return tempi[i].tick + static_cast<std::uint32_t>((ms - elapsedMs) / msPerTick);
+            return tempi[i].tick + static_cast<std::uint32_t>(std::lround((ms - elapsedMs) / msPerTick));
         elapsedMs += segmentMs;
     }
     return 0;
 }
 
 std::uint32_t MidiFile::LengthMs() const {
-    if (division & 0x8000) return static_cast<std::uint32_t>(lastTick * 1000.0 / SmpteTicksPerSecond(division));
+    if (division & 0x8000) return static_cast<std::uint32_t>(std::lround(lastTick * 1000.0 / SmpteTicksPerSecond(division)));
     double ms = 0;
     for (std::size_t i = 0; i < tempi.size() && tempi[i].tick < lastTick; ++i) {
         const std::uint32_t end = i + 1 < tempi.size() ? std::min(tempi[i + 1].tick, lastTick) : lastTick;
         ms += (end - tempi[i].tick) * (tempi[i].microsPerQuarter / 1000.0 / division);
     }
-    return static_cast<std::uint32_t>(ms);
+    return static_cast<std::uint32_t>(std::lround(ms));
 }
 
 std::optional<MidiFile> ReadMidiFile(std::span<const std::uint8_t> bytes) {

@@ -41,18 +41,18 @@ Sequencer::~Sequencer() {
         Mix_HookMusic(nullptr, nullptr);
         for (Piece* piece : FPieces) EndPlayer(*piece);
     }
-    if (FSynth) delete_fluid_synth(FSynth);
+    if (FLoadedSynth) delete_fluid_synth(FLoadedSynth);
     if (FSettings) delete_fluid_settings(FSettings);
 }
 
 bool Sequencer::Prepare() {
     AudioDevice& device = AudioDevice::Instance();
     if (!device.Open()) return false;
-    {
+    if (FLoadStarted) {
         AudioLock lock;
-        if (FFailed) return false;
+        Adopt();
+        return !FFailed;
     }
-    if (FLoadStarted) return true;
     std::string path = FindSoundFont();
     if (path.empty()) return false;
     FLoadStarted = true;
@@ -62,32 +62,40 @@ bool Sequencer::Prepare() {
 }
 
 void Sequencer::Load(std::string path) {
-    fluid_settings_t* settings = new_fluid_settings();
+    FSettings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
-    if (settings) {
-        fluid_settings_setnum(settings, "synth.sample-rate", AudioDevice::kRate);
-        fluid_settings_setnum(settings, "synth.gain", 0.5);
-        synth = new_fluid_synth(settings);
+    if (FSettings) {
+        fluid_settings_setnum(FSettings, "synth.sample-rate", AudioDevice::kRate);
+        fluid_settings_setnum(FSettings, "synth.gain", 0.5);
+        fluid_settings_setint(FSettings, "synth.reverb.active", 0);
+        fluid_settings_setint(FSettings, "synth.chorus.active", 0);
+        synth = new_fluid_synth(FSettings);
     }
     if (synth && fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
         delete_fluid_synth(synth);
         synth = nullptr;
     }
-    AudioLock lock;
-    if (!synth) {
-        if (settings) delete_fluid_settings(settings);
+    FLoadedSynth = synth;
+    FLoadState.store(synth ? Loaded : Failed, std::memory_order_release);
+}
+
+void Sequencer::Adopt() {
+    if (FSynth || FFailed || !FLoadStarted) return;
+    const LoadState state = FLoadState.load(std::memory_order_acquire);
+    if (state == Loading) return;
+    if (state == Failed) {
         FFailed = true;
         for (Piece* piece : FPieces) {
             if (!piece->wanted) continue;
             piece->wanted = false;
             piece->ended(false);
         }
-        return;
+    } else {
+        FSynth = FLoadedSynth;
+        for (Piece* piece : FPieces)
+            if (piece->wanted) StartPlayer(*piece);
     }
-    FSettings = settings;
-    FSynth = synth;
-    for (Piece* piece : FPieces)
-        if (piece->wanted) StartPlayer(*piece);
+    UpdateBusy();
 }
 
 void Sequencer::Add(Piece& piece) { FPieces.push_back(&piece); }
@@ -98,14 +106,17 @@ void Sequencer::Remove(Piece& piece) {
 }
 
 void Sequencer::Start(Piece& piece, std::uint32_t tick) {
+    Adopt();
     EndPlayer(piece);
     piece.wanted = true;
     piece.fromTick = tick;
-    if (FSynth) StartPlayer(piece);
-    else if (FFailed) {
+    if (FSynth) {
+        StartPlayer(piece);
+    } else if (FFailed) {
         piece.wanted = false;
         piece.ended(false);
     }
+    UpdateBusy();
 }
 
 std::uint32_t Sequencer::Stop(Piece& piece) {
@@ -115,7 +126,10 @@ std::uint32_t Sequencer::Stop(Piece& piece) {
     const bool sounded = piece.player != nullptr;
     EndPlayer(piece);
     piece.wanted = false;
-    if (sounded) fluid_synth_system_reset(FSynth);
+    if (sounded) {
+        fluid_synth_all_sounds_off(FSynth, -1);
+        fluid_synth_system_reset(FSynth);
+    }
     UpdateBusy();
     return tick;
 }
@@ -129,7 +143,15 @@ void Sequencer::StartPlayer(Piece& piece) {
         piece.ended(false);
         return;
     }
-    if (piece.fromTick) fluid_player_seek(player, static_cast<int>(piece.fromTick));
+    if (piece.fromTick) {
+        // The player reads its file only when it first runs, and a seek
+        // before that is lost: let it run one block, then silence what the
+        // first tick started.
+        std::int16_t scratch[2 * 64];
+        fluid_synth_write_s16(FSynth, 64, scratch, 0, 2, scratch, 1, 2);
+        fluid_player_seek(player, static_cast<int>(piece.fromTick));
+        fluid_synth_all_sounds_off(FSynth, -1);
+    }
     piece.player = player;
     UpdateBusy();
 }
@@ -142,7 +164,9 @@ void Sequencer::EndPlayer(Piece& piece) {
 }
 
 void Sequencer::UpdateBusy() {
-    const bool playing = std::any_of(FPieces.begin(), FPieces.end(), [](Piece* p) { return p->player; });
+    // A piece waiting for the soundfont keeps the device running, so that
+    // the mixer adopts the synthesizer as soon as it is there.
+    const bool playing = std::any_of(FPieces.begin(), FPieces.end(), [](Piece* p) { return p->wanted; });
     const bool ringing = FSynth && fluid_synth_get_active_voice_count(FSynth) > 0;
     AudioDevice::Instance().SetBusy(AudioDevice::Music, playing || ringing);
 }
@@ -150,14 +174,19 @@ void Sequencer::UpdateBusy() {
 // The audio thread, with the audio lock held.
 void Sequencer::Mix(void* data, std::uint8_t* stream, int bytes) {
     auto& self = *static_cast<Sequencer*>(data);
+    self.Adopt();
     if (!self.FSynth) {
         std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;
     }
     const int frames = bytes / (2 * AudioDevice::kChannels);
     fluid_synth_write_s16(self.FSynth, frames, stream, 0, 2, stream, 1, 2);
+    // A piece ends with its last event; FluidSynth's own end comes only after the release tail.
     for (Piece* piece : self.FPieces) {
-        if (!piece->player || fluid_player_get_status(piece->player) != FLUID_PLAYER_DONE) continue;
+        if (!piece->player) continue;
+        if (fluid_player_get_status(piece->player) != FLUID_PLAYER_DONE &&
+            static_cast<std::uint32_t>(std::max(0, fluid_player_get_current_tick(piece->player))) < piece->endTick)
+            continue;
         self.EndPlayer(*piece);
         piece->wanted = false;
         piece->ended(true);

@@ -2,6 +2,7 @@
 // FluidSynth fed into SDL_mixer's music hook: one synthesizer with the
 // system's General MIDI soundfont, which is loaded once per run on a thread
 // of its own, so that opening a piece never waits for it.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -19,6 +20,7 @@ public:
     // only under the audio lock.
     struct Piece {
         std::span<const std::uint8_t> smf;
+        std::uint32_t endTick = 0;   // the last end of track
         // Called under the audio lock, on the audio thread or the loader's:
         // true when the piece has played to its end, false when it never can.
         std::function<void(bool played)> ended;
@@ -44,16 +46,22 @@ public:
 private:
     Sequencer() = default;
     void Load(std::string path);
+    void Adopt();
     void StartPlayer(Piece& piece);
     void UpdateBusy();
     void EndPlayer(Piece& piece);
     static void Mix(void* self, std::uint8_t* stream, int bytes);
 
+    enum LoadState { Loading, Loaded, Failed };
     std::thread FLoader;
-    bool FLoadStarted = false;      // GUI side
+    bool FLoadStarted = false;      // callers of Prepare, one at a time
+    // Written by the loader before it publishes FLoadState; it takes no lock,
+    // the synthesizer is adopted by whoever holds the audio lock next.
+    std::atomic<LoadState> FLoadState = Loading;
+    _fluid_hashtable_t* FSettings = nullptr;
+    _fluid_synth_t* FLoadedSynth = nullptr;
     // Under the audio lock:
     bool FFailed = false;
-    _fluid_hashtable_t* FSettings = nullptr;
-    _fluid_synth_t* FSynth = nullptr;
+    _fluid_synth_t* FSynth = nullptr;   // adopted
     std::vector<Piece*> FPieces;
 };
