@@ -204,6 +204,13 @@ void TEdit::KeyDown(unsigned short& Key, TShiftState Shift) {
             }
             Replace("");
             break;
+        case VK_BACK:
+            if (SelLength() == 0) {
+                if (FCaret == 0) break;
+                FAnchor = FCaret - 1;
+            }
+            Replace("");
+            break;
         default: return;
     }
     Key = 0;
@@ -212,17 +219,8 @@ void TEdit::KeyDown(unsigned short& Key, TShiftState Shift) {
 void TEdit::KeyPress(char& Key) {
     TCustomControl::KeyPress(Key);
     const auto byte = static_cast<unsigned char>(Key);
-    if (byte == VK_BACK) {
-        if (SelLength() == 0) {
-            if (FCaret == 0) return;
-            FAnchor = FCaret - 1;
-        }
-        Replace("");
-    } else if (byte >= 0x20 && byte != 0x7F) {
-        Replace(System::AnsiString(std::string(1, Key)));
-    } else {
-        return;
-    }
+    if (byte < 0x20 || byte == 0x7F) return;
+    Replace(System::AnsiString(std::string(1, Key)));
     Key = 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A single-line edit: Windows-1252 text, a caret, a selection made with
 // Shift and the keys or with the mouse.
+// Compatibility: Backspace acts on its key press; there is no translation
+// of keys into WM_CHAR here, so control characters in WM_CHAR are ignored.
 #include "platform/controls/customcontrol.h"
 
 class TUpDown;

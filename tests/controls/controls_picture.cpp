@@ -1,0 +1,144 @@
+// Draws a form with one of each standard control on the headless backend
+// and writes what it shows as PNG files: at rest, and with the focus on the
+// edit, the track bar and a button. Arguments: output folder, resources folder.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/controls/bitbtn.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
+#include "platform/controls/groupbox.h"
+#include "platform/controls/image.h"
+#include "platform/controls/label.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/trackbar.h"
+#include "platform/controls/updown.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture.h"
+#include "tools/gen/png.h"
+
+namespace {
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Drain() {
+    MSG msg;
+    for (int guard = 0; guard < 10'000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) DispatchMessage(&msg);
+}
+
+bool Save(TForm& form, const std::string& path) {
+    Drain();
+    const PixelSurface* store = GetBackingStore(form.Handle());
+    Gen::TRgbImage image;
+    image.Width = store->width;
+    image.Height = store->height;
+    for (int y = 0; y < store->height; ++y)
+        for (int x = 0; x < store->width; ++x) {
+            const std::uint32_t p = store->Row(y)[x];
+            image.Rgb.insert(image.Rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+        }
+    const auto png = Gen::Png(Gen::Enlarge(image, 2));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::printf("%s\n", path.c_str());
+    return static_cast<bool>(out);
+}
+
+template <class T>
+T* Make(TForm& form, TWinControl* parent, int left, int top, int width, int height) {
+    auto* control = new T(&form);
+    control->SetParent(parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> <resources folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string out = argv[1], resources = argv[2];
+    HeadlessBackend::Install();
+    {
+        TForm form(nullptr);
+        form.SetBounds(100, 100, 367, 300);
+        TFont font = form.Font();
+        font.Height = -11;
+        form.SetFont(font);
+
+        auto* group = Make<TGroupBox>(form, &form, 16, 16, 337, 177);
+        group->SetTabOrder(0);
+        auto* shots = Make<TLabel>(form, group, 33, 26, 100, 13);
+        shots->SetCaption("Anzahl der Sch\xFCsse");
+        auto* edit = Make<TEdit>(form, group, 33, 50, 97, 21);
+        edit->SetText("10");
+        edit->SetTabOrder(2);
+        auto* upDown = Make<TUpDown>(form, group, 130, 50, 15, 21);
+        upDown->SetMin(5);
+        upDown->SetMax(35);
+        upDown->SetPosition(10);
+        upDown->SetAssociate(edit);
+        auto* speed = Make<TLabel>(form, group, 33, 98, 78, 13);
+        speed->SetCaption("Geschwindigkeit");
+        auto* bar = Make<TTrackBar>(form, group, 25, 122, 150, 45);
+        bar->SetTickMarks(tmBoth);
+        bar->SetPosition(5);
+        bar->SetTabOrder(1);
+        auto* panel = Make<TPanel>(form, group, 217, 34, 97, 105);
+        panel->SetBevelInner(bvLowered);
+        panel->SetCaption("Panel1");
+        auto* image = Make<TImage>(form, panel, 8, 8, 81, 89);
+        image->Picture()->LoadFromBytes(ReadFile(resources + "/HamsterPortrait.bmp"));
+        image->SetStretch(true);
+
+        const char* captions[] = {"Beenden", "Start", "Info"};
+        const char* glyphs[] = {"GlyphBeenden.bmp", "GlyphStart.bmp", "GlyphInfo.bmp"};
+        TBitBtn* buttons[3];
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = Make<TBitBtn>(form, &form, 24 + 116 * i, 216, 85, 25);
+            buttons[i]->SetCaption(captions[i]);
+            TBitmap glyph;
+            glyph.LoadFromBytes(ReadFile(resources + "/" + glyphs[i]));
+            buttons[i]->SetGlyph(glyph);
+            buttons[i]->SetNumGlyphs(2);
+            buttons[i]->SetTabOrder(1 + i);
+        }
+        auto* ok = Make<TBitBtn>(form, &form, 24, 260, 75, 25);
+        ok->SetKind(bkOK);
+        auto* disabled = Make<TBitBtn>(form, &form, 140, 260, 85, 25);
+        disabled->SetCaption("Start");
+        TBitmap glyph;
+        glyph.LoadFromBytes(ReadFile(resources + "/GlyphStart.bmp"));
+        disabled->SetGlyph(glyph);
+        disabled->SetNumGlyphs(2);
+        disabled->SetEnabled(false);
+        auto* vertical = Make<TTrackBar>(form, &form, 256, 250, 100, 45);
+        vertical->SetTickMarks(tmBottomRight);
+        vertical->SetPosition(3);
+        vertical->SetSelStart(2);
+        vertical->SetSelEnd(6);
+
+        form.Show();
+        bool ok1 = Save(form, out + "/controls_rest.png");
+        edit->SetFocus();
+        edit->SelectAll();
+        bool ok2 = Save(form, out + "/controls_focus_edit.png");
+        bar->SetFocus();
+        bool ok3 = Save(form, out + "/controls_focus_trackbar.png");
+        buttons[1]->SetFocus();
+        bool ok4 = Save(form, out + "/controls_focus_button.png");
+        if (!(ok1 && ok2 && ok3 && ok4)) return 1;
+    }
+    SetBackend(nullptr);
+    return 0;
+}
