@@ -10,8 +10,9 @@ namespace Gen {
 extern const std::vector<TEntry> MaskPalette;
 
 // The silhouette is every pixel painted at least `threshold` opaque, grown
-// by `grow` pixels; the growth becomes the sprite's dark outline. Outside
-// it the sprite is black (palette entry 0 must be black) and the mask white.
+// by `grow` pixels; the growth is the sprite's black outline, so a click
+// just beside the visible picture still hits. Outside the silhouette the
+// sprite is black (palette entry 0 must be black) and the mask white.
 TSpritePair MakePair(const TRaster& painting, const std::vector<TEntry>& palette, double threshold, int grow);
 
 }  // namespace Gen
