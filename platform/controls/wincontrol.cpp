@@ -240,13 +240,6 @@ void TWinControl::Dispatch(void* Message) {
             WMKey(message);
             break;
         case WM_SETCURSOR: WMSetCursor(message); break;
-        case WM_MOVE:
-            // The window moved itself (the user dragged it): keep the place.
-            if (!Parent()) {
-                TControl::FLeft = GET_X_LPARAM(message.LParam);
-                TControl::FTop = GET_Y_LPARAM(message.LParam);
-            }
-            break;
         case WM_DESTROY: WMDestroy(); break;
         default: TControl::Dispatch(Message);
     }

@@ -22,7 +22,7 @@ void TApplication::HandleMessage() {
 TApplication::TApplication() : Classes::TComponent(nullptr) { SetApplicationLink(this); }
 
 TApplication::~TApplication() {
-    SetApplicationLink(nullptr);
+    if (ApplicationLink() == this) SetApplicationLink(nullptr);
     // Forms that outlive Run stay: destroying windows this late is unsafe.
     while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
 }

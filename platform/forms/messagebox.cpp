@@ -4,6 +4,7 @@
 
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/form.h"
+#include "platform/controls/label.h"
 #include "platform/graphics/canvas.h"
 #include "platform/windows/rect.h"
 
@@ -47,7 +48,7 @@ void DrawBoxIcon(TCanvas& canvas, int x, int y, TBoxIcon icon) {
 class TMessageForm : public TForm {
 public:
     TMessageForm(const System::AnsiString& text, const System::AnsiString& caption, TBoxIcon icon)
-        : TForm(nullptr), FMessage(text), FIcon(icon) {
+        : TForm(nullptr), FIcon(icon) {
         SetBorderStyle(bsDialog);
         SetBorderIcons({biSystemMenu});
         SetPosition(poScreenCenter);
@@ -55,17 +56,24 @@ public:
 
         TCanvas measure;
         *measure.Font() = Font();
-        FTextRect = RECT{0, 0, kMaxTextWidth, 0};
-        measure.TextRect(FTextRect, FMessage, tfWordBreak | tfCalcRect);
+        RECT textRect{0, 0, kMaxTextWidth, 0};
+        measure.TextRect(textRect, text, tfWordBreak | tfCalcRect);
         const int textLeft = kMargin + (icon == TBoxIcon::None ? 0 : kIconSize + kMargin);
-        const int textHeight = FTextRect.bottom - FTextRect.top;
+        const int textHeight = textRect.bottom - textRect.top;
         // A short text stands level with the middle of the icon.
         const int textTop = kMargin + (icon != TBoxIcon::None && textHeight < kIconSize ? (kIconSize - textHeight) / 2 : 0);
-        OffsetRect(&FTextRect, textLeft, textTop);
-        const int contentBottom = std::max(FTextRect.bottom, icon == TBoxIcon::None ? 0 : kMargin + kIconSize);
-        const int width = std::max(FTextRect.right + kMargin, kButtonWidth + 2 * kMargin);
+        OffsetRect(&textRect, textLeft, textTop);
+        const int contentBottom = std::max(textRect.bottom, icon == TBoxIcon::None ? 0 : kMargin + kIconSize);
+        const int width = std::max(textRect.right + kMargin, kButtonWidth + 2 * kMargin);
         const int height = contentBottom + kMargin + kButtonHeight + kMargin;
         SetBounds(0, 0, width, height);
+
+        auto* label = new TLabel(this);
+        label->SetParent(this);
+        label->SetAutoSize(false);
+        label->SetWordWrap(true);
+        label->SetBounds(textRect.left, textRect.top, textRect.right - textRect.left, textHeight);
+        label->SetCaption(text);
 
         auto* ok = new TBitBtn(this);
         ok->SetParent(this);
@@ -83,16 +91,10 @@ protected:
         TForm::PaintWindow(dc);
         TCanvas canvas(dc);
         DrawBoxIcon(canvas, kMargin, kMargin, FIcon);
-        *canvas.Font() = Font();
-        canvas.Brush()->Style = bsClear;
-        RECT r = FTextRect;
-        canvas.TextRect(r, FMessage, tfWordBreak);
     }
 
 private:
-    System::AnsiString FMessage;
     TBoxIcon FIcon;
-    RECT FTextRect;
 };
 
 }  // namespace

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     HeadlessBackend::Install();
     {
         TForm form(nullptr);
-        form.SetBounds(100, 100, 367, 300);
+        form.SetBounds(100, 100, 430, 300);
         TFont font = form.Font();
         font.Height = -11;
         form.SetFont(font);
@@ -122,11 +122,16 @@ int main(int argc, char** argv) {
         disabled->SetGlyph(glyph);
         disabled->SetNumGlyphs(2);
         disabled->SetEnabled(false);
-        auto* vertical = Make<TTrackBar>(form, &form, 256, 250, 100, 45);
-        vertical->SetTickMarks(tmBottomRight);
-        vertical->SetPosition(3);
-        vertical->SetSelStart(2);
-        vertical->SetSelEnd(6);
+        auto* pointed = Make<TTrackBar>(form, &form, 256, 250, 100, 45);
+        pointed->SetTickMarks(tmBottomRight);
+        pointed->SetPosition(3);
+        pointed->SetSelStart(2);
+        pointed->SetSelEnd(6);
+        auto* vertical = Make<TTrackBar>(form, &form, 370, 16, 45, 177);
+        vertical->SetOrientation(trVertical);
+        vertical->SetTickMarks(tmTopLeft);
+        vertical->SetFrequency(2);
+        vertical->SetPosition(7);
 
         form.Show();
         bool ok1 = Save(form, out + "/controls_rest.png");

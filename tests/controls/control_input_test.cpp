@@ -1,0 +1,187 @@
+// Mouse and keyboard routing, painting of graphic children, fonts that follow the parent.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "control_fixture.h"
+#include "platform/controls/customcontrol.h"
+#include "platform/controls/form.h"
+#include "platform/controls/graphiccontrol.h"
+#include "platform/graphics/canvas.h"
+
+namespace {
+
+using Kind = BackendEvent::Kind;
+
+class TSwatch : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    TColor Fill = clRed;
+
+protected:
+    void Paint() override {
+        // Wider than the control: the canvas keeps it inside.
+        Canvas()->Brush()->Color = Fill;
+        Canvas()->FillRect(RECT{-50, -50, 500, 500});
+    }
+};
+
+class ControlTest : public HeadlessTest {
+public:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 200, 150);
+        form->SetColor(clWhite);
+    }
+    void TearDown() override {
+        form.reset();
+        HeadlessTest::TearDown();
+    }
+
+    std::unique_ptr<TForm> form;
+};
+
+struct MouseCase {
+    const char* name;
+    POINT down, up;
+    bool childClicked;
+};
+
+class GraphicMouseTest : public ControlTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(GraphicMouseTest, TheParentForwardsToTheGraphicChildUnderThePointer) {
+    auto* swatch = new TSwatch(form.get());
+    swatch->SetParent(form.get());
+    swatch->SetBounds(20, 30, 40, 20);
+    std::vector<POINT> downs, ups;
+    int childClicks = 0, formClicks = 0;
+    swatch->OnMouseDown = [&](System::TObject*, TMouseButton, TShiftState shift, int x, int y) {
+        EXPECT_TRUE(shift.Contains(ssLeft));
+        downs.push_back({x, y});
+    };
+    swatch->OnMouseUp = [&](System::TObject*, TMouseButton button, TShiftState, int x, int y) {
+        EXPECT_EQ(button, mbLeft);
+        ups.push_back({x, y});
+    };
+    swatch->OnClick = [&](System::TObject*) { ++childClicks; };
+    form->OnClick = [&](System::TObject*) { ++formClicks; };
+    form->Show();
+    app->ProcessMessages();
+
+    const MouseCase c = GetParam();
+    Input(Mouse(Kind::MouseDown, form->Handle(), c.down.x, c.down.y));
+    Input(Mouse(Kind::MouseUp, form->Handle(), c.up.x, c.up.y));
+    app->ProcessMessages();
+
+    // The press went to the child; the release follows it there, in its coordinates.
+    EXPECT_EQ(downs, (std::vector<POINT>{{c.down.x - 20, c.down.y - 30}}));
+    EXPECT_EQ(ups, (std::vector<POINT>{{c.up.x - 20, c.up.y - 30}}));
+    EXPECT_EQ(childClicks, c.childClicked ? 1 : 0);
+    EXPECT_EQ(formClicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, GraphicMouseTest,
+                         ::testing::Values(MouseCase{"PressAndReleaseInside", {25, 35}, {50, 45}, true},
+                                           MouseCase{"ReleasedOutside", {25, 35}, {100, 100}, false},
+                                           MouseCase{"LastPixel", {59, 49}, {59, 49}, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ControlTest, AClickBesideTheGraphicChildIsTheParentsClick) {
+    auto* swatch = new TSwatch(form.get());
+    swatch->SetParent(form.get());
+    swatch->SetBounds(20, 30, 40, 20);
+    int childClicks = 0, formClicks = 0;
+    swatch->OnClick = [&](System::TObject*) { ++childClicks; };
+    form->OnClick = [&](System::TObject*) { ++formClicks; };
+    form->Show();
+    Click(form->Handle(), 60, 50);   // just right of and below the child
+    app->ProcessMessages();
+    EXPECT_EQ(childClicks, 0);
+    EXPECT_EQ(formClicks, 1);
+}
+
+TEST_F(ControlTest, GraphicChildrenPaintClippedInCreationOrder) {
+    auto* below = new TSwatch(form.get());
+    below->SetParent(form.get());
+    below->SetBounds(10, 10, 30, 30);
+    auto* above = new TSwatch(form.get());
+    above->SetParent(form.get());
+    above->SetBounds(30, 30, 30, 30);
+    above->Fill = clLime;
+    form->Show();
+    app->ProcessMessages();
+    const PixelSurface& store = *GetBackingStore(form->Handle());
+    struct Probe {
+        int x, y;
+        std::uint32_t pixel;
+    };
+    for (const Probe p : {Probe{10, 10, 0xFF0000u}, Probe{39, 20, 0xFF0000u}, Probe{35, 35, 0x00FF00u},
+                          Probe{59, 59, 0x00FF00u}, Probe{9, 9, 0xFFFFFFu}, Probe{60, 60, 0xFFFFFFu},
+                          Probe{45, 15, 0xFFFFFFu}})
+        EXPECT_EQ(store.Row(p.y)[p.x], p.pixel) << "at " << p.x << "," << p.y;
+}
+
+TEST_F(ControlTest, AChildFollowsItsParentsFontUntilItHasItsOwn) {
+    auto* follower = new TSwatch(form.get());
+    follower->SetParent(form.get());
+    auto* own = new TSwatch(form.get());
+    own->SetParent(form.get());
+    TFont big;
+    big.Height = -20;
+    own->SetFont(big);
+    EXPECT_FALSE(own->ParentFont());
+
+    TFont small;
+    small.Height = -9;
+    form->SetFont(small);
+    EXPECT_EQ(follower->Font().Height, -9);
+    EXPECT_EQ(own->Font().Height, -20);
+
+    own->SetParentFont(true);
+    EXPECT_EQ(own->Font().Height, -9);
+}
+
+class TFocusBox : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+};
+
+TEST_F(ControlTest, TabAndShiftTabMoveInTabOrderOverTheTabStopsThatCanTakeFocus) {
+    // Made in this order; their tab order differs.
+    struct Box {
+        const char* name;
+        int tabOrder;
+        bool tabStop, enabled, visible;
+    };
+    const Box boxes[] = {{"c", 2, true, true, true},       {"a", 0, true, true, true},
+                         {"off", 1, true, false, true},    {"hidden", 3, true, true, false},
+                         {"nostop", 4, false, true, true}, {"b", 5, true, true, true}};
+    std::map<HWND, std::string> names;
+    for (const Box& b : boxes) {
+        auto* box = new TFocusBox(form.get());
+        box->SetParent(form.get());
+        box->SetBounds(0, 0, 10, 10);
+        box->SetTabOrder(b.tabOrder);
+        box->SetTabStop(b.tabStop);
+        box->SetEnabled(b.enabled);
+        box->SetVisible(b.visible);
+        names[box->Handle()] = b.name;
+    }
+    form->Show();
+    app->ProcessMessages();
+    std::vector<std::string> seen{names[GetFocus()]};
+    for (int i = 0; i < 3; ++i) {
+        Press(VK_TAB);
+        app->ProcessMessages();
+        seen.push_back(names[GetFocus()]);
+    }
+    Input(Key(VK_SHIFT, true, true));
+    Press(VK_TAB, true);
+    Input(Key(VK_SHIFT, false));
+    app->ProcessMessages();
+    seen.push_back(names[GetFocus()]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "c", "b", "a", "b"}));
+}
+
+}  // namespace
