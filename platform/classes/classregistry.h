@@ -19,10 +19,14 @@ struct TRegisteredClass {
 // a class twice is harmless; another class of the same name is EComponentError.
 void RegisterClassEntry(const TRegisteredClass& entry);
 template <class T>
-void RegisterClass() {
+TRegisteredClass ClassEntry() {
     static_assert(std::is_base_of_v<TComponent, T>);
-    RegisterClassEntry({&T::ClassInfo(), [](TComponent* owner) -> TComponent* { return new T(owner); },
-                        [](TComponent* component) -> void* { return static_cast<T*>(component); }});
+    return {&T::ClassInfo(), [](TComponent* owner) -> TComponent* { return new T(owner); },
+            [](TComponent* component) -> void* { return static_cast<T*>(component); }};
+}
+template <class T>
+void RegisterClass() {
+    RegisterClassEntry(ClassEntry<T>());
 }
 
 // By name, letter case ignored. FindClass raises EClassNotFound; GetClass gives null.

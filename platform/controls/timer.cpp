@@ -3,10 +3,13 @@
 #include <map>
 
 #include "platform/classes/classinfo.h"
+#include "platform/classes/classregistry.h"
 #include "platform/controls/applicationlink.h"
 #include "platform/windows/window.h"
 
 namespace {
+
+const bool registered = (Classes::RegisterClass<TTimer>(), true);
 
 std::map<UINT_PTR, TTimer*>& Running() {
     static std::map<UINT_PTR, TTimer*> running;
