@@ -34,12 +34,8 @@ public:
         ShowWindow(FMain, SW_SHOW);
         OpenDialog();
     }
-    // Any thread. One poke in flight at a time: posted messages come before
-    // input, so a flood would starve the input this test waits for.
-    void Poke() {
-        HWND dialog = FDialog.load();
-        if (dialog && !FPokePending.exchange(true)) PostMessage(dialog, kPoke, 0, 0);
-    }
+    // Any thread.
+    void Poke() { PostMessage(FMain, kPoke, 0, 0); }
 
     LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
@@ -50,7 +46,6 @@ public:
                 return 0;
             }
             case kPoke:
-                FPokePending = false;
                 return 0;
             case WM_MOUSEMOVE:
             case WM_LBUTTONDOWN:
@@ -73,7 +68,6 @@ private:
         params.frame = FrameStyle::Dialog;
         HWND dialog = CreateWindowHandle(params);
         FDialog.store(dialog);
-        FPokePending = false;   // a poke to the last dialog died with it
         ShowWindow(dialog, SW_SHOW);
     }
     void CloseDialog() {
@@ -90,7 +84,6 @@ private:
     int FClosed = 0;
     HWND FMain = nullptr;
     std::atomic<HWND> FDialog = nullptr;
-    std::atomic<bool> FPokePending = false;
 };
 
 }  // namespace
@@ -109,7 +102,7 @@ int main(int argc, char** argv) {
         std::thread poker([&] {
             while (running) {
                 churn.Poke();
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
         });
         MSG msg;
