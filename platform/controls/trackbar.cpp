@@ -173,8 +173,9 @@ void TTrackBar::DrawThumb(TCanvas& canvas, const RECT& thumb) {
         canvas.FillRect(r);
         return;
     }
-    // A pentagon pointing at the ticks, outlined light where it faces up or
-    // left and dark where it faces down or right; the inner line one pixel in.
+    // A pentagon pointing at the ticks, outlined light where it faces left
+    // (up, for a vertical bar) and dark elsewhere, with the flat side facing
+    // up (left) light too; the inner line one pixel in.
     const bool pointAfter = FTickMarks == tmBottomRight;
     const int a0 = Horizontal() ? thumb.left : thumb.top;
     const int a1 = (Horizontal() ? thumb.right : thumb.bottom) - 1;
@@ -200,7 +201,8 @@ void TTrackBar::DrawThumb(TCanvas& canvas, const RECT& thumb) {
         for (int i = 0; i < 5; ++i) {
             const POINT a = p[i], b = p[(i + 1) % 5];
             const int nx = turn * (b.y - a.y), ny = -turn * (b.x - a.x);
-            canvas.Pen()->Color = nx + ny < 0 ? light : dark;
+            const int first = Horizontal() ? nx : ny, second = Horizontal() ? ny : nx;
+            canvas.Pen()->Color = first < 0 || (first == 0 && second < 0) ? light : dark;
             canvas.MoveTo(a.x, a.y);
             canvas.LineTo(b.x, b.y);
             canvas.SetPixels(b.x, b.y, canvas.Pen()->Color);
