@@ -144,6 +144,39 @@ int main(int argc, char** argv) {
         bool ok4 = Save(form, out + "/controls_focus_button.png");
         if (!(ok1 && ok2 && ok3 && ok4)) return 1;
     }
+    {
+        // A results dialog: nested bevels, wrapped and centred text in the larger face.
+        TForm form(nullptr);
+        form.SetBounds(100, 100, 348, 230);
+        auto* outer = Make<TPanel>(form, &form, 16, 16, 313, 153);
+        outer->SetBevelOuter(bvLowered);
+        outer->SetBevelInner(bvRaised);
+        TFont large = form.Font();
+        large.Height = -13;
+        auto* title = Make<TLabel>(form, outer, 24, 16, 168, 49);
+        title->SetAutoSize(false);
+        title->SetFont(large);
+        title->SetAlignment(taCenter);
+        title->SetWordWrap(true);
+        title->SetCaption("Hier nun die Auswertung der Treffer des frustrierten Studenten.");
+        auto* shots = Make<TLabel>(form, outer, 24, 80, 121, 13);
+        shots->SetAutoSize(false);
+        shots->SetFont(large);
+        shots->SetCaption("Sch\xFCsse: 10");
+        auto* hits = Make<TLabel>(form, outer, 32, 112, 129, 13);
+        hits->SetAutoSize(false);
+        hits->SetFont(large);
+        hits->SetCaption("Treffer: 3");
+        auto* frame = Make<TPanel>(form, outer, 208, 16, 81, 81);
+        frame->SetBevelInner(bvLowered);
+        auto* image = Make<TImage>(form, frame, 8, 8, 65, 65);
+        image->Picture()->LoadFromBytes(ReadFile(resources + "/HamsterPortrait.bmp"));
+        image->SetStretch(true);
+        auto* ok = Make<TBitBtn>(form, &form, 136, 192, 75, 25);
+        ok->SetKind(bkOK);
+        form.Show();
+        if (!Save(form, out + "/controls_results.png")) return 1;
+    }
     SetBackend(nullptr);
     return 0;
 }
