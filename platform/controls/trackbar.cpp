@@ -45,6 +45,7 @@ const Classes::TClassInfo& TTrackBar::ClassInfo() {
             .Enum("TickMarks", &TTrackBar::SetTickMarks,
                   {{"tmBottomRight", tmBottomRight}, {"tmTopLeft", tmTopLeft}, {"tmBoth", tmBoth}})
             .Enum("TickStyle", &TTrackBar::SetTickStyle, {{"tsNone", tsNone}, {"tsAuto", tsAuto}, {"tsManual", tsManual}})
+            .Event("OnChange", &TTrackBar::OnChange)
             .Build();
     return info;
 }

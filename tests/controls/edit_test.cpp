@@ -128,4 +128,27 @@ TEST_F(EditTest, TheCaretBlinksOnlyWhileFocused) {
     EXPECT_LT(caretPixels(), shown);
 }
 
+TEST_F(EditTest, LongTextScrollsToKeepTheCaretInside) {
+    // The caret is the only column of black as tall as a line.
+    auto caretColumns = [&] {
+        int columns = 0;
+        for (int x = 2; x < edit->Width() - 2; ++x) {
+            int black = 0;
+            for (int y = 2; y < edit->Height() - 2; ++y) {
+                const POINT p = OnForm(edit, x, y);
+                if (Pixel(p.x, p.y) == 0x000000) ++black;
+            }
+            if (black >= 12) ++columns;
+        }
+        return columns;
+    };
+    Start("");
+    Type(std::string(40, 'W'));
+    EXPECT_EQ(caretColumns(), 1) << "at the end of a text wider than the field";
+    Key(VK_HOME);
+    EXPECT_EQ(caretColumns(), 1) << "back at the start";
+    Key(VK_END);
+    EXPECT_EQ(caretColumns(), 1);
+}
+
 }  // namespace
