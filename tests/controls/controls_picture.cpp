@@ -133,6 +133,12 @@ int main(int argc, char** argv) {
         vertical->SetFrequency(2);
         vertical->SetPosition(7);
 
+        auto* titled = Make<TGroupBox>(form, &form, 362, 200, 60, 90);
+        titled->SetCaption("Titel");
+        auto* inside = Make<TLabel>(form, titled, 8, 24, 40, 13);
+        inside->SetCaption("aus");
+        inside->SetEnabled(false);
+
         form.Show();
         bool ok1 = Save(form, out + "/controls_rest.png");
         edit->SetFocus();
