@@ -68,7 +68,7 @@ TEST_F(LabelTest, TextIsDrawnInsideTheLabelOnTheFace) {
     label->SetBounds(20, 20, 10, 10);
     label->SetCaption("Info");
     Show();
-    EXPECT_GT(CountPixels(label, 0x000000), 5);
+    EXPECT_GT(CountDarkPixels(label), 10);
     // The pixels right of it stay the form's face.
     EXPECT_EQ(Pixel(20 + label->Width() + 2, 20 + label->Height() / 2), 0xC0C0C0u);
 }

@@ -123,6 +123,18 @@ protected:
         return count;
     }
 
+    // Pixels near black, as anti-aliased text leaves them.
+    int CountDarkPixels(const TControl* control) const {
+        int count = 0;
+        for (int y = 0; y < control->Height(); ++y)
+            for (int x = 0; x < control->Width(); ++x) {
+                const POINT p = OnForm(control, x, y);
+                const std::uint32_t c = Pixel(p.x, p.y);
+                if (((c >> 16) & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && (c & 0xFF) < 0x60) ++count;
+            }
+        return count;
+    }
+
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<TForm> form;
 };
