@@ -1,6 +1,5 @@
 #include "platform/controls/draw3d.h"
 
-#include <algorithm>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
