@@ -7,6 +7,8 @@
 // The base constructor cannot do it, as the classic one does, because
 // C++ gives a base no access to the derived class's published fields
 // before they exist. A TForm that never calls ReadForm is an empty form.
+// Left, Top, Width and Height of a form are those of its client area on
+// the screen: the window manager's frame is not ours to measure.
 #include <memory>
 
 #include "platform/controls/wincontrol.h"

@@ -35,6 +35,8 @@ TEST_P(ModalTest, EndsWithItsResultAndGivesTheOtherWindowsBack) {
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
 
+    int activations = 0;
+    dialog.OnActivate = [&](System::TObject*) { ++activations; };
     bool mainEnabledDuring = true;
     bool dialogShownDuring = false;
     TTimer timer(nullptr);
@@ -47,6 +49,7 @@ TEST_P(ModalTest, EndsWithItsResultAndGivesTheOtherWindowsBack) {
     };
 
     EXPECT_EQ(dialog.ShowModal(), GetParam().expected);
+    EXPECT_EQ(activations, 1) << "activated when it comes up, and nothing takes that away";
     EXPECT_FALSE(mainEnabledDuring);
     EXPECT_TRUE(dialogShownDuring);
     EXPECT_TRUE(IsWindowEnabled(main.Handle()));
