@@ -83,7 +83,7 @@ object MainWnd: TMainWnd
         Top = 8
         Width = 81
         Height = 89
-        Picture.Data = {file '../resources/Hamster150.bmp'}
+        Picture.Data = {file '../resources/HamsterPortrait.bmp'}
         Stretch = True
       end
     end

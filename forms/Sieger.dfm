@@ -82,7 +82,7 @@ object SiegerWnd: TSiegerWnd
         Top = 8
         Width = 65
         Height = 65
-        Picture.Data = {file '../resources/Hamster150.bmp'}
+        Picture.Data = {file '../resources/HamsterPortrait.bmp'}
         Stretch = True
       end
     end

@@ -1,0 +1,17 @@
+#include "app/winmain.h"
+
+#include "forms/MainWindow.h"
+#include "platform/forms/application.h"
+#include "platform/system/exception.h"
+
+int WinMain(HINSTANCE, HINSTANCE, char*, int) {
+    try {
+        Application->Initialize();
+        Application->SetTitle("Der Flitzquast");
+        Application->CreateForm(&MainWnd);
+        Application->Run();
+    } catch (System::Exception& exception) {
+        Application->ShowException(&exception);
+    }
+    return 0;
+}
