@@ -1,0 +1,142 @@
+#include "driver.h"
+
+#include <cstring>
+
+#include "app/winmain.h"
+#include "forms/MainWindow.h"
+#include "forms/Sieger.h"
+#include "platform/controls/wincontrol.h"
+#include "platform/forms/application.h"
+#include "platform/windows/resources.h"
+#include "platform/windows/window.h"
+
+void GameTest::SetUp() {
+    backend = &HeadlessBackend::Install();
+    // A whole game takes well under a virtual hour; a loop that never ends fails.
+    backend->SetLimits({.virtualMs = 600'000, .waits = 200'000, .realWaitMs = 10'000});
+    backend->SetWaitHook([this] { OnWait(); });
+    SetMultimediaObserver({
+        .onCommand = [this](const char* command, MCIERROR result) {
+            commands.emplace_back(command);
+            results.push_back(result);
+        },
+        .onSound = [this](const char* image, UINT flags, BOOL) {
+            sounds.push_back({SoundName(image), flags, backend->NowMs(), Hamster()});
+        },
+    });
+}
+
+void GameTest::TearDown() { SetMultimediaObserver({}); }
+
+void GameTest::Then(std::function<bool()> ready, std::function<void()> act) {
+    FSteps.push_back({std::move(ready), std::move(act)});
+}
+
+void GameTest::RunProgram() {
+    EXPECT_EQ(WinMain(HInstance, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " steps never ran";
+}
+
+void GameTest::OnWait() {
+    const POINT now = Hamster();
+    if (Game() != FLastGame) {
+        FLastGame = Game();
+        FLastSeen = {0, 0};
+    }
+    if (Game() && (now.x != FLastSeen.x || now.y != FLastSeen.y)) {
+        jumps.push_back(now);
+        jumpTimes.push_back(backend->NowMs());
+        FLastSeen = now;
+    }
+    if (!FSteps.empty() && FSteps.front().ready()) {
+        auto act = std::move(FSteps.front().act);
+        FSteps.pop_front();
+        act();
+    }
+}
+
+std::string GameTest::SoundName(const char* image) const {
+    if (!image) return "";
+    // A wave image is as long as its RIFF header says.
+    std::uint32_t riffSize = 0;
+    std::memcpy(&riffSize, image + 4, sizeof riffSize);
+    for (const char* name : {"Schuss", "TreffSchuss", "Sieger"}) {
+        const ResourceData data = FindModuleResource(HInstance, "WAVEFILE", name);
+        if (data.found && data.bytes.size() == riffSize + 8u &&
+            std::memcmp(image, data.bytes.data(), data.bytes.size()) == 0)
+            return name;
+    }
+    return "?";
+}
+
+void GameTest::ClickAt(HWND topLevel, int x, int y, int button, bool shift, std::uint64_t delayMs) {
+    BackendEvent event;
+    event.window = topLevel;
+    event.x = x;
+    event.y = y;
+    event.button = button;
+    event.shift = shift;
+    event.kind = BackendEvent::Kind::MouseMove;
+    const std::uint64_t at = backend->NowMs() + delayMs;
+    backend->Schedule(at, event);
+    event.kind = BackendEvent::Kind::MouseDown;
+    backend->Schedule(at, event);
+    event.kind = BackendEvent::Kind::MouseUp;
+    backend->Schedule(at, event);
+}
+
+void GameTest::Click(TControl* control, int button, std::uint64_t delayMs) {
+    // Left and Top are in the parent's client area; the form's client area is the window's.
+    POINT at{control->Width() / 2, control->Height() / 2};
+    TControl* form = control;
+    for (; form->Parent(); form = form->Parent()) {
+        at.x += form->Left();
+        at.y += form->Top();
+    }
+    ClickAt(static_cast<TWinControl*>(form)->Handle(), at.x, at.y, button, false, delayMs);
+}
+
+void GameTest::Key(HWND topLevel, int virtualKey) {
+    BackendEvent event;
+    event.kind = BackendEvent::Kind::Key;
+    event.window = topLevel;
+    event.virtualKey = virtualKey;
+    event.pressed = true;
+    backend->Schedule(backend->NowMs(), event);
+    event.pressed = false;
+    backend->Schedule(backend->NowMs(), event);
+}
+
+void GameTest::CloseRequest(HWND topLevel) {
+    BackendEvent event;
+    event.kind = BackendEvent::Kind::Close;
+    event.window = topLevel;
+    backend->Schedule(backend->NowMs(), event);
+}
+
+TGameWnd* GameTest::Game() const {
+    if (!MainWnd) return nullptr;
+    for (int i = MainWnd->ComponentCount() - 1; i >= 0; --i)
+        if (auto* game = dynamic_cast<TGameWnd*>(MainWnd->Components(i))) return game;
+    return nullptr;
+}
+
+POINT GameTest::Hamster() const {
+    const TGameWnd* game = Game();
+    if (!game) return {0, 0};
+    return {TGameWndInspector::HamsterX(*game), TGameWndInspector::HamsterY(*game)};
+}
+
+bool GameTest::StartDialogShown() const { return MainWnd && MainWnd->Visible(); }
+
+TSiegerWnd* GameTest::Results() const {
+    if (!MainWnd) return nullptr;
+    for (int i = MainWnd->ComponentCount() - 1; i >= 0; --i)
+        if (auto* dialog = dynamic_cast<TSiegerWnd*>(MainWnd->Components(i))) return dialog;
+    return nullptr;
+}
+
+const HeadlessBackend::NativeWindow* GameTest::Active() const {
+    const HWND active = GetActiveWindow();
+    return active ? backend->Native(active) : nullptr;
+}
