@@ -1,0 +1,213 @@
+// The wave player's states: what reaches the sound service, and when the
+// load failure is reported.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "components/sound.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/classes/palette.h"
+#include "platform/mmsystem/mmsystem.h"
+#include "platform/mmsystem/observer.h"
+#include "platform/windows/resources.h"
+#include "platform/windows/window.h"
+#include "tests/mmsystem/fixtures.h"
+
+namespace {
+
+const fixtures::Bytes kWave = fixtures::Wave(1, 11025, 8, 40);
+const ResourceEntry kResources[] = {{"WAVEFILE", "KLICK", kWave.data(), kWave.size()}};
+
+struct Call {
+    const char* image;
+    UINT flags;
+};
+
+class WavePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterModuleResources(HInstance, kResources);
+        backend = &HeadlessBackend::Install();
+        backend->SetLimits({.virtualMs = 60'000, .waits = 10'000, .realWaitMs = 5'000});
+        // A load failure shows a modal box: note its caption and press OK.
+        backend->SetWaitHook([this] {
+            const HWND box = GetActiveWindow();
+            if (!box || box == FLastBox) return;
+            FLastBox = box;
+            boxes.push_back(backend->Native(box)->title);
+            BackendEvent key;
+            key.kind = BackendEvent::Kind::Key;
+            key.window = box;
+            key.virtualKey = VK_RETURN;
+            key.pressed = true;
+            backend->Schedule(backend->NowMs(), key);
+            key.pressed = false;
+            backend->Schedule(backend->NowMs(), key);
+        });
+        SetMultimediaObserver({.onCommand = nullptr, .onSound = [this](const char* image, UINT flags, BOOL) { calls.push_back({image, flags}); }});
+    }
+    void TearDown() override {
+        SetMultimediaObserver({});
+        SetBackend(nullptr);
+    }
+
+    std::filesystem::path TempFile(const std::string& name, const fixtures::Bytes& bytes) {
+        const auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        FFiles.push_back(path);
+        return path;
+    }
+
+    static TWavePlay& Resource(TWavePlay& player, const char* name) {
+        player.ChangeSoundType(sndResource);
+        player.ChangeSoundName(name);
+        return player;
+    }
+
+    HeadlessBackend* backend = nullptr;
+    std::vector<Call> calls;
+    std::vector<std::string> boxes;
+
+private:
+    HWND FLastBox = nullptr;
+    std::vector<std::filesystem::path> FFiles;
+
+public:
+    ~WavePlayTest() override {
+        for (const auto& f : FFiles) std::filesystem::remove(f);
+    }
+};
+
+TEST_F(WavePlayTest, OpenCopiesTheResourceOnceAndPlayHandsOverThatCopy) {
+    TWavePlay player(nullptr);
+    Resource(player, "Klick");   // stored as KLICK: letter case does not matter
+    player.Open();
+    ASSERT_TRUE(player.SoundOpen());
+    player.Play();
+    player.Open();               // no reload, no sound service call
+    player.Play();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].image, calls[1].image);
+    EXPECT_NE(calls[0].image, reinterpret_cast<const char*>(kWave.data())) << "the player holds its own copy";
+    EXPECT_EQ(std::vector<unsigned char>(calls[0].image, calls[0].image + kWave.size()), kWave);
+    EXPECT_EQ(calls[0].flags, SND_MEMORY | SND_ASYNC);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WavePlayTest, PlayModeChoosesTheFlags) {
+    const std::pair<TPlayMode, UINT> modes[] = {
+        {sndPlaySync, SND_MEMORY}, {sndPlayAsync, SND_MEMORY | SND_ASYNC}, {sndLoop, SND_MEMORY | SND_ASYNC | SND_LOOP}};
+    TWavePlay player(nullptr);
+    Resource(player, "KLICK").Open();
+    for (const auto& [mode, flags] : modes) {
+        calls.clear();
+        player.SetPlayMode(mode);
+        player.Play();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].flags, flags) << "mode " << mode;
+    }
+    player.SetPlayMode(static_cast<TPlayMode>(7));
+    calls.clear();
+    player.Play();
+    EXPECT_TRUE(calls.empty()) << "an unknown mode plays nothing";
+}
+
+TEST_F(WavePlayTest, ClosingStopsTheServiceOnlyWhenOpen) {
+    TWavePlay closed(nullptr);
+    closed.Close();
+    closed.Play();
+    EXPECT_TRUE(calls.empty()) << "a closed player neither plays nor stops another's sound";
+
+    {
+        TWavePlay open(nullptr);
+        Resource(open, "KLICK").Open();
+        open.Close();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].image, nullptr);
+        EXPECT_EQ(calls[0].flags, SND_MEMORY);
+        open.Open();
+    }   // destroying an open player stops the sound too
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].image, nullptr);
+
+    closed.Stop();   // allowed on a closed player
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].image, nullptr);
+    EXPECT_FALSE(closed.SoundOpen());
+}
+
+TEST_F(WavePlayTest, ChangingTheSourceClosesTheOpenPlayer) {
+    TWavePlay player(nullptr);
+    Resource(player, "KLICK").Open();
+    player.ChangeSoundName("KLICK");   // the same text: nothing happens
+    EXPECT_TRUE(player.SoundOpen());
+    player.ChangeSoundName("klick");   // differs in letter case: closes
+    EXPECT_FALSE(player.SoundOpen());
+    player.Play();
+    player.Open();                     // and finds the same resource again
+    EXPECT_TRUE(player.SoundOpen());
+    player.ChangeSoundType(sndFile);
+    EXPECT_FALSE(player.SoundOpen());
+    ASSERT_EQ(calls.size(), 2u) << "two stops, no play while closed";
+    EXPECT_EQ(calls[0].image, nullptr);
+    EXPECT_EQ(calls[1].image, nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WavePlayTest, AFailedLoadIsReportedOnEveryAttemptAndLeavesThePlayerClosed) {
+    struct Source {
+        TSoundType type;
+        std::string name;
+    };
+    const Source sources[] = {{sndResource, "FEHLT"}, {sndResource, ""}, {sndFile, "/nonexistent/klick.wav"}, {sndFile, ""}};
+    for (const Source& source : sources) {
+        boxes.clear();
+        calls.clear();
+        TWavePlay player(nullptr);
+        player.ChangeSoundType(source.type);
+        player.ChangeSoundName(source.name.c_str());
+        player.Open();
+        EXPECT_FALSE(player.SoundOpen()) << source.name;
+        player.Play();
+        EXPECT_TRUE(calls.empty()) << source.name;
+        player.Open();
+        EXPECT_EQ(boxes, (std::vector<std::string>{"Fehler", "Fehler"})) << source.name;
+    }
+}
+
+TEST_F(WavePlayTest, FilesAreReadWholeAndAnEmptyOneOpensWithoutAnImage) {
+    TWavePlay player(nullptr);
+    player.ChangeSoundName(TempFile("flitz-klick", kWave).c_str());
+    player.Open();
+    player.Play();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::vector<unsigned char>(calls[0].image, calls[0].image + kWave.size()), kWave);
+
+    TWavePlay empty(nullptr);
+    empty.ChangeSoundName(TempFile("flitz-leer", {}).c_str());
+    empty.Open();
+    EXPECT_TRUE(empty.SoundOpen()) << "the content is not examined";
+    empty.Play();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].image, nullptr) << "an empty image ends the sound that plays";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WavePlayTest, RegistrationPutsThePlayerOnItsPalettePage) {
+    Sound::Register();
+    const auto& pages = Classes::PalettePages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].Name, System::AnsiString("Meine Objekte"));
+    ASSERT_EQ(pages[0].Classes.size(), 1u);
+    EXPECT_EQ(pages[0].Classes[0], &TWavePlay::ClassInfo());
+    EXPECT_NE(Classes::GetClass("TWavePlay"), nullptr);
+}
+
+}  // namespace
