@@ -6,7 +6,6 @@
 #include "platform/classes/classinfo.h"
 #include "platform/classes/reader.h"
 #include "platform/controls/applicationlink.h"
-#include "platform/controls/controlcanvas.h"
 #include "platform/controls/dialogbutton.h"
 #include "platform/controls/graphicsinfo.h"
 #include "platform/graphics/icon.h"
@@ -36,7 +35,7 @@ IDialogButton* FindButtonIn(const TWinControl* parent, bool cancel) {
 }  // namespace
 
 TForm::TForm(Classes::TComponent* AOwner)
-    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)), FIcon(std::make_unique<TIcon>()) {
+    : TCustomControl(AOwner), FIcon(std::make_unique<TIcon>()) {
     SetVisible(false);
     AllForms().push_back(this);
 }
@@ -50,7 +49,7 @@ TForm::~TForm() {
 
 const Classes::TClassInfo& TForm::ClassInfo() {
     static const auto info =
-        Classes::TClassInfoBuilder<TForm, TWinControl>("TForm")
+        Classes::TClassInfoBuilder<TForm, TCustomControl>("TForm")
             .Enum("BorderStyle", &TForm::SetBorderStyle,
                   {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog},
                    {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}})
@@ -82,7 +81,7 @@ void TForm::SetIcon(const TIcon& icon) {
 }
 
 void TForm::CreateParams(WindowParams& params) {
-    TWinControl::CreateParams(params);
+    TCustomControl::CreateParams(params);
     params.parent = nullptr;
     params.visible = false;
     const bool dialog = FBorderStyle == bsDialog;
@@ -93,22 +92,11 @@ void TForm::CreateParams(WindowParams& params) {
 }
 
 void TForm::CreateWnd() {
-    TWinControl::CreateWnd();
+    TCustomControl::CreateWnd();
     if (!FIcon->Empty()) SetWindowIcon(Handle(), &FIcon->Image());
 }
 
-TCanvas* TForm::Canvas() {
-    if (!FCanvas->Painting()) FCanvas->BeginDraw();
-    return FCanvas.get();
-}
-
-void TForm::PaintWindow(HDC dc) {
-    TWinControl::PaintWindow(dc);
-    FCanvas->BeginPaint(dc);
-    struct End {
-        TControlCanvas* canvas;
-        ~End() { canvas->EndPaint(); }
-    } end{FCanvas.get()};
+void TForm::Paint() {
     if (OnPaint) OnPaint(this);
 }
 
@@ -215,7 +203,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 }
 
 void TForm::Notification(Classes::TComponent* component, Classes::TOperation operation) {
-    TWinControl::Notification(component, operation);
+    TCustomControl::Notification(component, operation);
     if (operation == Classes::opRemove && component == FActiveControl) FActiveControl = nullptr;
 }
 
@@ -252,6 +240,6 @@ void TForm::Dispatch(void* Message) {
         case WM_CLOSE: Close(); break;
         case WM_ACTIVATE: WMActivate(message); break;
         case CM_RELEASE: delete this; break;
-        default: TWinControl::Dispatch(Message);
+        default: TCustomControl::Dispatch(Message);
     }
 }

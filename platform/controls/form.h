@@ -11,14 +11,12 @@
 // the screen: the window manager's frame is not ours to measure.
 #include <memory>
 
-#include "platform/controls/wincontrol.h"
+#include "platform/controls/customcontrol.h"
 
 class IDialogButton;
-class TCanvas;
-class TControlCanvas;
 class TIcon;
 
-class TForm : public TWinControl {
+class TForm : public TCustomControl {
 public:
     explicit TForm(Classes::TComponent* AOwner);
     ~TForm() override;
@@ -40,10 +38,6 @@ public:
     void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
     int TextHeight() const { return FTextHeight; }
     void SetTextHeight(int value) { FTextHeight = value; }
-
-    // Inside OnPaint the paint DC; elsewhere it draws on the window and
-    // reads back what the window shows.
-    TCanvas* Canvas();
 
     void Show();
     void Hide();
@@ -76,7 +70,7 @@ protected:
     // name in capitals ("TMAINWND") into this form; EResNotFound without one.
     void ReadForm();
     void CreateParams(WindowParams& params) override;
-    void PaintWindow(HDC dc) override;
+    void Paint() override;
     bool DialogKey(unsigned short Key, TShiftState Shift) override;
     // Enter and Escape: the visible, enabled default (or cancel) button
     // among the form's controls; null when none.
@@ -91,7 +85,6 @@ private:
     void Center();
     bool CloseModal();
 
-    std::unique_ptr<TControlCanvas> FCanvas;
     std::unique_ptr<TIcon> FIcon;
     TWinControl* FActiveControl = nullptr;
     TBorderStyle FBorderStyle = bsSizeable;
