@@ -163,19 +163,23 @@ void Sequencer::EndPlayer(Piece& piece) {
     piece.player = nullptr;
 }
 
+bool Sequencer::Playing() const {
+    return std::any_of(FPieces.begin(), FPieces.end(), [](const Piece* p) { return p->wanted; });
+}
+
 void Sequencer::UpdateBusy() {
     // A piece waiting for the soundfont keeps the device running, so that
     // the mixer adopts the synthesizer as soon as it is there.
-    const bool playing = std::any_of(FPieces.begin(), FPieces.end(), [](Piece* p) { return p->wanted; });
-    const bool ringing = FSynth && fluid_synth_get_active_voice_count(FSynth) > 0;
-    AudioDevice::Instance().SetBusy(AudioDevice::Music, playing || ringing);
+    AudioDevice::Instance().SetBusy(AudioDevice::Music, Playing());
 }
 
 // The audio thread, with the audio lock held.
 void Sequencer::Mix(void* data, std::uint8_t* stream, int bytes) {
     auto& self = *static_cast<Sequencer*>(data);
     self.Adopt();
-    if (!self.FSynth) {
+    // Once nothing plays, what still rings in the synthesizer is not heard:
+    // a stop is silent at once.
+    if (!self.FSynth || !self.Playing()) {
         std::memset(stream, 0, static_cast<std::size_t>(bytes));
         return;
     }

@@ -48,6 +48,7 @@ private:
     void Load(std::string path);
     void Adopt();
     void StartPlayer(Piece& piece);
+    bool Playing() const;
     void UpdateBusy();
     void EndPlayer(Piece& piece);
     static void Mix(void* self, std::uint8_t* stream, int bytes);

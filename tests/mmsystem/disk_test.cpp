@@ -114,8 +114,6 @@ TEST(DiskOutput, MusicIsHeardWhileItPlaysAndSilentAfterStop) {
     for (int i = 0; i < 50 && !heard; ++i) heard = Loud(out.Next(100));
     EXPECT_TRUE(heard);
     ASSERT_EQ(mciSendString("stop Background", nullptr, 0, nullptr), 0u);
-    // What the synthesizer had already started rings down within a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_TRUE(Silent(out.Next(300, kStopSlack)));
     ASSERT_EQ(mciSendString("close Background", nullptr, 0, nullptr), 0u);
 }
