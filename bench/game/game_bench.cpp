@@ -1,0 +1,161 @@
+// The game window's own costs, on the headless backend with the real form:
+// one call of its timer handler, and a release on the hamster's silhouette
+// to the hit sound's request and to its first non-silent sample at the audio
+// device. Run with SDL_AUDIODRIVER=dummy (or a real device) in a folder
+// without Music.rmi, so that the music keeps the output silent.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "bench/baseline/first_sound.h"
+#include "forms/GameWindow.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/controls/timer.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/color.h"
+#include "platform/mmsystem/mmsystem.h"
+#include "platform/mmsystem/observer.h"
+#include "platform/windows/resources.h"
+
+struct TGameWndInspector {
+    static POINT Hamster(const TGameWnd& game) { return {game.FHamsterX, game.FHamsterY}; }
+};
+
+namespace {
+
+using Clock = first_sound::Clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+HeadlessBackend& InstallBackend() {
+    HeadlessBackend& backend = HeadlessBackend::Install();
+    // Thousands of ticks pass in virtual time; a real wait of 10 s means a hang.
+    backend.SetLimits({.virtualMs = 1'000'000'000, .waits = 100'000'000, .realWaitMs = 10'000});
+    return backend;
+}
+
+bool MusicHere(benchmark::State& state) {
+    if (!std::filesystem::exists("Music.rmi")) return false;
+    state.SkipWithError("run where there is no Music.rmi: the music would fill the output");
+    return true;
+}
+
+void BM_GameTick(benchmark::State& state) {
+    if (MusicHere(state)) return;
+    InstallBackend();
+    auto game = std::make_unique<TGameWnd>(nullptr);
+    bool done = false;
+    game->Timer1->OnTimer = [&](System::TObject* sender) {
+        if (done) return;
+        if (!state.KeepRunning()) {
+            done = true;
+            game->Close();
+            return;
+        }
+        const auto start = Clock::now();
+        game->Timer1Timer(sender);
+        state.SetIterationTime(Seconds(Clock::now() - start));
+    };
+    game->RunGame(1, 5);
+}
+BENCHMARK(BM_GameTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A point inside the hamster's silhouette, near its middle.
+POINT OnSilhouette() {
+    TBitmap mask;
+    mask.LoadFromResourceName(HInstance, "HamsterInv");
+    for (int r = 0; r < 38; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (mask.Canvas()->Pixels(50 + dx, 38 + dy) == clBlack) return {50 + dx, 38 + dy};
+    return {-1, -1};
+}
+
+void BM_ReleaseToHitSound(benchmark::State& state) {
+    if (MusicHere(state)) return;
+    const POINT aim = OnSilhouette();
+    if (aim.x < 0) {
+        state.SkipWithError("the hamster's mask has no silhouette");
+        return;
+    }
+    HeadlessBackend& backend = InstallBackend();
+    auto game = std::make_unique<TGameWnd>(nullptr);
+
+    enum Stage { Aim, Pressed, Released, Requested } stage = Aim;
+    bool warm = false;   // the first shot opens the audio device and is not counted
+    POINT lastShot{0, 0};
+    Clock::time_point released, requested;
+    double requestedSeconds = 0;
+
+    auto input = [&](BackendEvent::Kind kind) {
+        BackendEvent event;
+        event.kind = kind;
+        event.window = game->Handle();
+        event.x = lastShot.x + aim.x;
+        event.y = lastShot.y + aim.y;
+        event.button = 1;
+        backend.Schedule(backend.NowMs(), event);
+    };
+    auto finish = [&](const char* error) {
+        if (error) state.SkipWithError(error);
+        stage = Aim;
+        game->Close();
+    };
+    SetMultimediaObserver({.onCommand = nullptr, .onSound = [&](const char* image, UINT, BOOL) {
+        if (stage != Released || !image) return;
+        requested = Clock::now();
+        stage = Requested;
+    }});
+    backend.SetWaitHook([&] {
+        const POINT at = TGameWndInspector::Hamster(*game);
+        switch (stage) {
+        case Aim:
+            if (!game->Visible() || (at.x == lastShot.x && at.y == lastShot.y)) return;
+            if (warm && !state.KeepRunning()) return finish(nullptr);
+            lastShot = at;
+            input(BackendEvent::Kind::MouseMove);
+            input(BackendEvent::Kind::MouseDown);
+            stage = Pressed;
+            return;
+        case Pressed:
+            sndPlaySoundA(nullptr, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));   // the device has paused
+            if (warm) first_sound::Arm();
+            released = Clock::now();
+            input(BackendEvent::Kind::MouseUp);
+            stage = Released;
+            return;
+        case Released:
+            return finish("the release was not scored as a hit");
+        case Requested:
+            if (!warm) {
+                warm = true;
+                first_sound::Install();
+                stage = Aim;
+                return;
+            }
+            const auto heard = first_sound::Wait(std::chrono::seconds(2));
+            if (!heard) return finish("no sound reached the device (is there an audio driver?)");
+            requestedSeconds += Seconds(requested - released);
+            state.SetIterationTime(Seconds(*heard - released));
+            stage = Aim;
+            return;
+        }
+    });
+    game->RunGame(1'000'000, 5);
+    backend.SetWaitHook(nullptr);
+    SetMultimediaObserver({});
+    first_sound::Uninstall();
+    sndPlaySoundA(nullptr, 0);
+    state.counters["requested_ms"] = benchmark::Counter(requestedSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReleaseToHitSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();
