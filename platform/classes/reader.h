@@ -13,7 +13,7 @@ class TStream;
 // EReadError (or EClassNotFound) naming what is wrong.
 void ReadRootComponent(TStream& stream, TComponent* root);
 // Reads the RCDATA resource of the program's module named after root's
-// class in capitals (TMainWnd: "TMAINWND"). EResNotFound when there is none.
+// class in capitals (TForm1: "TFORM1"). EResNotFound when there is none.
 void ReadComponentResource(TComponent* root);
 
 }  // namespace Classes

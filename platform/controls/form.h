@@ -2,7 +2,7 @@
 // Compatibility: a form built from a description reads it in its own
 // constructor, the first thing in the body:
 //
-//     TMainWnd::TMainWnd(Classes::TComponent* Owner) : TForm(Owner) { ReadForm(); }
+//     TForm1::TForm1(Classes::TComponent* Owner) : TForm(Owner) { ReadForm(); }
 //
 // The base constructor cannot do it, as the classic one does, because
 // C++ gives a base no access to the derived class's published fields
@@ -67,7 +67,7 @@ public:
 
 protected:
     // Reads the form description stored as RT_RCDATA under this class's
-    // name in capitals ("TMAINWND") into this form; EResNotFound without one.
+    // name in capitals ("TFORM1") into this form; EResNotFound without one.
     void ReadForm();
     void CreateParams(WindowParams& params) override;
     void Paint() override;

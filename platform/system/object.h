@@ -17,7 +17,7 @@ public:
     virtual void Dispatch(void* message);
     virtual void DefaultHandler(void* message);
 
-    // The most derived class's name without namespaces, e.g. "TMainWnd".
+    // The most derived class's name without namespaces, e.g. "TForm1".
     AnsiString ClassName() const;
 };
 
