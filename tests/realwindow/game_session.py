@@ -1,0 +1,307 @@
+"""The built game in real windows, played from outside.
+
+    game_session.py dialogs|play PROGRAM RESOURCES
+
+dialogs: the start dialog, the Info box, and the start dialog's close box.
+play:    two games: a hit on the first jump with its grave, sight cursor and
+         sounds, the results of a game with and without a hit, "Beenden".
+
+Runs in an X session with a window manager; exits 0 on success, 1 with
+the first failure and the program's output otherwise."""
+
+import array
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+import game_x as gx
+from game_x import Failure, within
+
+START = "Flitzquast Startdialog"
+INFO = "Info über ..."
+GAME = "Erschiess den Hamster ..."
+RESULTS = "Auswertung ..."
+
+# Client coordinates of what the player clicks, and of the results' labels.
+BEENDEN, START_BUTTON, INFO_BUTTON = (66, 228), (182, 228), (298, 228)
+SHOTS_LABEL, HITS_LABEL = (40, 96, 121, 13), (48, 128, 129, 13)
+FIRST_JUMP = (347, 31)
+HAMSTER_SIZE, GRAVE_ROWS = (100, 77), 70
+
+# S16LE stereo at 44.1 kHz, as SDL's disk driver writes SDL_mixer's output.
+BYTES_PER_SECOND = 44100 * 2 * 2
+AUDIBLE = 100  # silence is written as exact zeros
+
+
+class Program:
+    def __init__(self, screen, path, audio_file):
+        self.screen = screen
+        # An empty working directory: no music, so every sample heard is a wave sound.
+        self.workdir = tempfile.mkdtemp()
+        self.log = open(os.path.join(self.workdir, "output"), "w+")
+        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio_file)
+        self.process = subprocess.Popen([path], cwd=self.workdir, env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def shown(self):
+        return self.screen.shown_windows(self.process.pid)
+
+    def window(self, title, seconds=15):
+        found = within(seconds, lambda: self.shown().get(title))
+        if not found:
+            raise Failure(f"no window '{title}' within {seconds} s; shown: {sorted(self.shown())}")
+        return found
+
+    def gone(self, title, seconds=10):
+        if not within(seconds, lambda: title not in self.shown()):
+            raise Failure(f"'{title}' is still shown after {seconds} s")
+
+    def exit_code(self, seconds=15):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {seconds} s") from None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        subprocess.run(["rm", "-rf", self.workdir])
+
+
+def expect_centred(screen, window, title, width, height):
+    centre = ((screen.width - width) // 2, (screen.height - height) // 2)
+
+    def placed():
+        left, top, w, h = screen.geometry(window)
+        return (w, h) == (width, height) and abs(left - centre[0]) <= 1 and abs(top - centre[1]) <= 1
+
+    # The window manager frames a new window first; the program then puts it in place.
+    if not within(5, placed):
+        left, top, w, h = screen.geometry(window)
+        raise Failure(f"'{title}' shows a {w}x{h} client area at {left},{top}, "
+                      f"expected {width}x{height} centred at {centre[0]},{centre[1]}")
+
+
+def read_cursor_file(path):
+    """The first image of a .cur file: size, hotspot, and per pixel the
+    ARGB value a colour cursor shows, or None where it inverts the screen."""
+    data = open(path, "rb").read()
+    width, height, _, _, hot_x, hot_y, _, offset = struct.unpack_from("<BBBBHHII", data, 6)
+    header_size, _, _, _, bits = struct.unpack_from("<IiiHH", data, offset)
+    if bits != 1:
+        raise Failure(f"{path}: {bits} bits per pixel, expected a two-colour cursor")
+    palette = [struct.unpack_from("<BBB", data, offset + header_size + 4 * i) for i in range(2)]
+    stride = (width + 31) // 32 * 4
+    xor_rows = offset + header_size + 8
+    and_rows = xor_rows + stride * height
+
+    def bit(rows, x, y):  # bottom row first
+        return data[rows + (height - 1 - y) * stride + x // 8] >> (7 - x % 8) & 1
+
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            transparent, colour = bit(and_rows, x, y), bit(xor_rows, x, y)
+            if not transparent:
+                b, g, r = palette[colour]
+                pixels.append(0xFF000000 | r << 16 | g << 8 | b)
+            else:
+                pixels.append(None if colour else 0)
+    return width, height, hot_x, hot_y, pixels
+
+
+def expect_sight(screen, cursor_file):
+    width, height, hot_x, hot_y, expected = read_cursor_file(cursor_file)
+
+    def matches():
+        w, h, x, y, image = screen.cursor()
+        if (w, h, x, y) != (width, height, hot_x, hot_y) or len(image) != len(expected):
+            return False
+        return all(want is None or (want == 0 and got >> 24 == 0) or got == want
+                   for got, want in zip(image, expected))
+
+    if not within(5, matches):
+        w, h, x, y, image = screen.cursor()
+        wrong = [i for i, (got, want) in enumerate(zip(image, expected))
+                 if want is not None and not ((want == 0 and got >> 24 == 0) or got == want)]
+        where = f"; first wrong pixel {wrong[0] % w},{wrong[0] // w}" if wrong else ""
+        raise Failure(f"the cursor over the game is {w}x{h} with hotspot {x},{y}, expected the sight "
+                      f"{width}x{height} with hotspot {hot_x},{hot_y}{where}")
+
+
+def samples(audio_file, start=0):
+    """The output's samples from byte `start` on."""
+    try:
+        with open(audio_file, "rb") as f:
+            f.seek(start)
+            raw = f.read()
+    except FileNotFoundError:
+        raw = b""
+    values = array.array("h")
+    values.frombytes(raw[:len(raw) // 2 * 2])
+    return values
+
+
+def audible(values):
+    return any(abs(v) >= AUDIBLE for v in values)
+
+
+def expect_sound(audio_file, start, what):
+    if not within(5, lambda: audible(samples(audio_file, start)), interval=0.1):
+        raise Failure(f"the output stayed silent after {what}")
+
+
+def quiet_tail(audio_file, seconds):
+    """The output's length in bytes once its last `seconds` are silent."""
+    def probe():
+        size = os.path.getsize(audio_file) // 4 * 4
+        tail = int(seconds * BYTES_PER_SECOND) // 4 * 4
+        return size if size >= tail and not audible(samples(audio_file, size - tail)) else None
+    found = within(5, probe, interval=0.05)
+    if not found:
+        raise Failure(f"the output did not fall silent for {seconds} s")
+    return found
+
+
+def dialogs(screen, program, resources, audio_file):
+    start = program.window(START, seconds=30)
+    expect_centred(screen, start, START, 367, 255)
+    gx.click(start, *INFO_BUTTON)
+    info = program.window(INFO)
+    expect_centred(screen, info, INFO, *screen.geometry(info)[2:])
+    gx.key("Return")
+    program.gone(INFO)
+    if START not in program.shown():
+        raise Failure("the start dialog vanished with the Info box")
+    screen.request_close(program.window(START))
+
+
+def play_game(screen, program, resources, audio_file, hit):
+    """One game from the start dialog to its results; returns their screenshot."""
+    gx.click(program.window(START), *START_BUTTON)
+    game = program.window(GAME)
+    expect_centred(screen, game, GAME, 632, 453)
+    if START in program.shown():
+        raise Failure("the start dialog is still shown during the game")
+    if hit:
+        play_first_jump(screen, game, resources, audio_file)
+        quiet = quiet_tail(audio_file, 0.3)
+    screen.request_close(game)
+    results = program.window(RESULTS)
+    expect_centred(screen, results, RESULTS, 348, 230)
+    if GAME in program.shown():
+        raise Failure("the game window is still shown after its close request")
+    if hit:
+        expect_sound(audio_file, quiet, "the results dialog came up")
+    return labelled(screen, results)
+
+
+def labelled(screen, results):
+    """The results dialog's screenshot once both count labels show text."""
+    def text(image):  # dark letters on a light face; a window not drawn yet is all black
+        grey = [max(image.rgb[i:i + 3]) for i in range(0, len(image.rgb), 3)]
+        return min(grey) < 80 and max(grey) > 160
+
+    def probe():
+        shot = screen.screenshot(results)
+        return shot if text(shot.crop(*SHOTS_LABEL)) and text(shot.crop(*HITS_LABEL)) else None
+    shot = within(5, probe)
+    if not shot:
+        raise Failure("the results dialog shows no text in its count labels")
+    return shot
+
+
+def play_first_jump(screen, game, resources, audio_file):
+    backdrop = gx.read_picture(os.path.join(resources, "Background.bmp"))
+    mask = gx.read_picture(os.path.join(resources, "HamsterInv.bmp"))
+    sprite = gx.read_picture(os.path.join(resources, "Hamster.bmp"))
+    grave = gx.read_picture(os.path.join(resources, "Tod.bmp"))
+    grave_mask = gx.read_picture(os.path.join(resources, "TodInv.bmp"))
+    x0, y0 = FIRST_JUMP
+    # Aim at the silhouette point nearest its centre of mass.
+    inside = [(x, y) for y in range(mask.height) for x in range(mask.width) if mask.pixel(x, y) == (0, 0, 0)]
+    cx, cy = sum(p[0] for p in inside) / len(inside), sum(p[1] for p in inside) / len(inside)
+    aim = min(inside, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+
+    gx.xdotool("mousemove", "--window", game.id, 20, 430)
+    expect_sight(screen, os.path.join(resources, "Cross.cur"))
+
+    empty = backdrop.crop(x0, y0, *HAMSTER_SIZE)
+    shot = within(5, lambda: (lambda s: s if s.rgb != empty.rgb else None)(
+        screen.screenshot(game, x0, y0, *HAMSTER_SIZE)), interval=0.01)
+    if not shot:
+        raise Failure(f"no hamster appeared at {x0},{y0} within 5 s of the game window")
+    before = samples(audio_file)
+    # At once: the hamster stays there only until the next tick.
+    gx.click(game, x0 + aim[0], y0 + aim[1])
+    if audible(before):
+        raise Failure("the output was not silent before the shot")
+
+    difference = gx.first_difference(shot, gx.composite(backdrop, x0, y0, mask, sprite, HAMSTER_SIZE[1]))
+    if difference:
+        raise Failure("the first jump's hamster at {},{} differs at {},{}: got {}, expected {}".format(
+            x0, y0, *difference))
+    expect_sound(audio_file, 0, "the hit")
+
+    expected_grave = gx.composite(backdrop, x0, y0, grave_mask, grave, GRAVE_ROWS)
+    if not within(3, lambda: screen.screenshot(game, x0, y0, HAMSTER_SIZE[0], GRAVE_ROWS).rgb == expected_grave.rgb):
+        difference = gx.first_difference(screen.screenshot(game, x0, y0, HAMSTER_SIZE[0], GRAVE_ROWS),
+                                         expected_grave)
+        raise Failure("no grave where the hamster was hit: differs at {},{}: got {}, expected {}".format(
+            *difference))
+
+
+def play(screen, program, resources, audio_file):
+    start = program.window(START, seconds=30)
+    expect_centred(screen, start, START, 367, 255)
+    place = screen.geometry(start)[:2]
+
+    with_hit = play_game(screen, program, resources, audio_file, hit=True)
+    gx.key("Return")
+    program.gone(RESULTS)
+    again = screen.geometry(program.window(START))[:2]
+    if again != place:
+        raise Failure(f"the start dialog came back at {again}, expected its place {place}")
+
+    without_hit = play_game(screen, program, resources, audio_file, hit=False)
+    if with_hit.crop(*SHOTS_LABEL).rgb != without_hit.crop(*SHOTS_LABEL).rgb:
+        raise Failure("the shots label differs between two games of 10 shots")
+    if with_hit.crop(*HITS_LABEL).rgb == without_hit.crop(*HITS_LABEL).rgb:
+        raise Failure("the hits label looks the same after a game with one hit and one without")
+    gx.key("Return")
+    program.gone(RESULTS)
+    gx.click(program.window(START), *BEENDEN)
+
+
+def main():
+    scenario, path, resources = sys.argv[1:4]
+    steps = {"dialogs": dialogs, "play": play}[scenario]
+    screen = gx.Screen()
+    audio_dir = tempfile.mkdtemp()
+    audio_file = os.path.join(audio_dir, "output.raw")
+    program = Program(screen, path, audio_file)
+    try:
+        steps(screen, program, resources, audio_file)
+        code = program.exit_code()
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code}")
+    except Failure as failure:
+        print(f"FAIL ({scenario}): {failure}", file=sys.stderr)
+        print("--- program output:", program.output(), sep="\n", file=sys.stderr)
+        return 1
+    finally:
+        program.stop()
+        subprocess.run(["rm", "-rf", audio_dir])
+    print(f"PASS ({scenario})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

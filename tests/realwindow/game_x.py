@@ -1,0 +1,145 @@
+"""Looks at a running program's windows from outside: titles, client
+geometry, pixels, the pointer's cursor image; sends close requests and
+drives input through xdotool. Needs a window manager (_NET_CLIENT_LIST)."""
+
+import subprocess
+import time
+
+from Xlib import X, Xatom, display, error
+from Xlib.protocol import event
+
+
+class Failure(Exception):
+    pass
+
+
+def within(seconds, probe, interval=0.02):
+    """Calls probe until it returns something true, for at most `seconds`;
+    returns that value, or None."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(interval)
+
+
+class Image:
+    """Raw RGB pixels, top row first."""
+
+    def __init__(self, width, height, rgb):
+        if len(rgb) != width * height * 3:
+            raise Failure(f"{width}x{height} image with {len(rgb)} bytes")
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        rows = (self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left + width) * 3]
+                for y in range(height))
+        return Image(width, height, b"".join(rows))
+
+
+def read_picture(path):
+    """Any picture ImageMagick reads, as RGB."""
+    size = subprocess.run(["identify", "-format", "%w %h", path + "[0]"],
+                          check=True, capture_output=True, text=True).stdout.split()
+    rgb = subprocess.run(["convert", path + "[0]", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+    return Image(int(size[0]), int(size[1]), rgb)
+
+
+def composite(backdrop, left, top, mask, sprite, rows):
+    """What AND with the mask, then XOR with the sprite, leaves on the
+    backdrop's rectangle at (left, top), `rows` rows high."""
+    out = bytearray(backdrop.crop(left, top, mask.width, rows).rgb)
+    for i in range(mask.width * rows * 3):
+        out[i] = (out[i] & mask.rgb[i]) ^ sprite.rgb[i]
+    return Image(mask.width, rows, out)
+
+
+def first_difference(got, expected):
+    """(x, y, got pixel, expected pixel) of the first differing pixel, or None."""
+    for y in range(expected.height):
+        for x in range(expected.width):
+            if got.pixel(x, y) != expected.pixel(x, y):
+                return x, y, got.pixel(x, y), expected.pixel(x, y)
+    return None
+
+
+class Screen:
+    def __init__(self):
+        self.d = display.Display()
+        self.root = self.d.screen().root
+        self.width = self.d.screen().width_in_pixels
+        self.height = self.d.screen().height_in_pixels
+        self.d.xfixes_query_version()
+        atom = self.d.intern_atom
+        self.client_list = atom("_NET_CLIENT_LIST")
+        self.wm_pid = atom("_NET_WM_PID")
+        self.wm_name = atom("_NET_WM_NAME")
+        self.utf8 = atom("UTF8_STRING")
+        self.protocols = atom("WM_PROTOCOLS")
+        self.delete_window = atom("WM_DELETE_WINDOW")
+
+    def shown_windows(self, pid):
+        """{title: window} of the process's managed, viewable windows."""
+        found = {}
+        clients = self.root.get_full_property(self.client_list, Xatom.WINDOW)
+        for wid in clients.value if clients else []:
+            window = self.d.create_resource_object("window", wid)
+            try:
+                owner = window.get_full_property(self.wm_pid, Xatom.CARDINAL)
+                if not owner or owner.value[0] != pid:
+                    continue
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                # Compared as text: xdotool's search never matches umlauts.
+                name = window.get_full_property(self.wm_name, self.utf8)
+                found[name.value.decode("utf-8") if name else ""] = window
+            except error.XError:
+                continue  # gone meanwhile
+        return found
+
+    def geometry(self, window):
+        """(left, top, width, height) of the client area on the screen."""
+        g = window.get_geometry()
+        origin = self.root.translate_coords(window, 0, 0)
+        return origin.x, origin.y, g.width, g.height
+
+    def screenshot(self, window, left=0, top=0, width=None, height=None):
+        if width is None:
+            g = window.get_geometry()
+            width, height = g.width, g.height
+        raw = window.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        if len(raw) != width * height * 4:
+            raise Failure(f"unexpected screenshot format: {len(raw)} bytes for {width}x{height}")
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+        return Image(width, height, rgb)
+
+    def cursor(self):
+        """The cursor shown at the pointer: (width, height, hot x, hot y, ARGB values)."""
+        c = self.d.xfixes_get_cursor_image(self.root)
+        return c.width, c.height, c.xhot, c.yhot, list(c.cursor_image)
+
+    def request_close(self, window):
+        """What a window manager's close box sends."""
+        data = (32, [self.delete_window, X.CurrentTime, 0, 0, 0])
+        window.send_event(event.ClientMessage(window=window, client_type=self.protocols, data=data))
+        self.d.flush()
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+
+
+def click(window, x, y):
+    xdotool("mousemove", "--window", window.id, x, y, "click", "--delay", 0, 1)
+
+
+def key(name):
+    xdotool("key", "--delay", 0, name)
