@@ -3,7 +3,7 @@
 #include "components/sound.h"
 #include "platform/classes/classinfo.h"
 #include "platform/classes/classregistry.h"
-#include "platform/controls/cursortable.h"
+#include "platform/forms/screen.h"
 #include "platform/controls/timer.h"
 #include "platform/controls/tmessage.h"
 #include "platform/forms/application.h"
@@ -52,7 +52,7 @@ std::int32_t TGameWnd::RunGame(std::int32_t Shots, std::int32_t Speed) {
     mciSendString("Play Background from 0 notify", nullptr, 0, Handle());
     WavePlay1->Open();
     WavePlay2->Open();
-    ScreenCursors()[kSightCursor] = LoadCursor(HInstance, "Cross");
+    Screen->Cursors[kSightCursor] = LoadCursor(HInstance, "Cross");
     SetCursor(kSightCursor);
     LoadBitmaps();
     Show();
