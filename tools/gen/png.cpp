@@ -23,24 +23,12 @@ void PngChunk(TBytes& out, const char* tag, const TByteVector& data) {
   out.Be32(Crc(body.Data().data(), body.Size()) ^ 0xFFFFFFFFu);
 }
 
-}  // namespace
-
-TRgbImage Enlarge(const TRgbImage& image, int factor) {
-  TRgbImage out{image.Width * factor, image.Height * factor, {}};
-  out.Rgb.resize(size_t(out.Width) * out.Height * 3);
-  for (int y = 0; y < out.Height; ++y)
-    for (int x = 0; x < out.Width; ++x)
-      for (int c = 0; c < 3; ++c)
-        out.Rgb[(size_t(y) * out.Width + x) * 3 + c] =
-            image.Rgb[(size_t(y / factor) * image.Width + x / factor) * 3 + c];
-  return out;
-}
-
-TByteVector Png(const TRgbImage& image) {
+// channels: 3 for RGB, 4 for RGBA.
+TByteVector Encode(int width, int height, int channels, const std::vector<std::uint8_t>& pixels) {
   TBytes raw;
-  for (int y = 0; y < image.Height; ++y) {
+  for (int y = 0; y < height; ++y) {
     raw.U8(0);
-    for (int i = 0; i < image.Width * 3; ++i) raw.U8(image.Rgb[size_t(y) * image.Width * 3 + i]);
+    for (int i = 0; i < width * channels; ++i) raw.U8(pixels[size_t(y) * width * channels + i]);
   }
   // zlib stream of stored blocks, at most 65535 bytes each.
   TBytes z;
@@ -64,9 +52,9 @@ TByteVector Png(const TRgbImage& image) {
   z.Be32((b << 16) | a);
 
   TBytes header;
-  header.Be32(std::uint32_t(image.Width));
-  header.Be32(std::uint32_t(image.Height));
-  for (unsigned v : {8u, 2u, 0u, 0u, 0u}) header.U8(v);
+  header.Be32(std::uint32_t(width));
+  header.Be32(std::uint32_t(height));
+  for (unsigned v : {8u, channels == 4 ? 6u : 2u, 0u, 0u, 0u}) header.U8(v);
   TBytes out;
   for (unsigned v : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au}) out.U8(v);
   PngChunk(out, "IHDR", header.Data());
@@ -74,5 +62,22 @@ TByteVector Png(const TRgbImage& image) {
   PngChunk(out, "IEND", {});
   return out.Take();
 }
+
+}  // namespace
+
+TRgbImage Enlarge(const TRgbImage& image, int factor) {
+  TRgbImage out{image.Width * factor, image.Height * factor, {}};
+  out.Rgb.resize(size_t(out.Width) * out.Height * 3);
+  for (int y = 0; y < out.Height; ++y)
+    for (int x = 0; x < out.Width; ++x)
+      for (int c = 0; c < 3; ++c)
+        out.Rgb[(size_t(y) * out.Width + x) * 3 + c] =
+            image.Rgb[(size_t(y / factor) * image.Width + x / factor) * 3 + c];
+  return out;
+}
+
+TByteVector Png(const TRgbImage& image) { return Encode(image.Width, image.Height, 3, image.Rgb); }
+
+TByteVector Png(const TRgbaImage& image) { return Encode(image.Width, image.Height, 4, image.Rgba); }
 
 }  // namespace Gen

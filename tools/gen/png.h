@@ -1,5 +1,5 @@
 #pragma once
-// Uncompressed PNG, only for looking at the generated pictures.
+// Uncompressed PNG: previews of the generated pictures, and the desktop icon.
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +12,14 @@ struct TRgbImage {
   std::vector<std::uint8_t> Rgb;  // top row first, three bytes a pixel
 };
 
+// Four bytes a pixel, the last one the opacity.
+struct TRgbaImage {
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Rgba;  // top row first
+};
+
 TRgbImage Enlarge(const TRgbImage& image, int factor);
 TByteVector Png(const TRgbImage& image);
+TByteVector Png(const TRgbaImage& image);
 
 }  // namespace Gen
