@@ -12,9 +12,6 @@
 
 namespace {
 
-// Marks a scratch pixel that has no source behind it; real pixels keep the top byte 0.
-constexpr std::uint32_t NoSource = 0xFF000000;
-
 std::uint32_t Combine(std::uint32_t dst, std::uint32_t src, TCopyMode mode) {
     switch (mode) {
     case cmSrcPaint: return dst | src;
@@ -122,17 +119,16 @@ public:
         if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
 
         if (&source == FSurface) {
-            // Reading and writing one surface: take the source away first.
+            // Reading and writing one surface: take the part of the source that exists away first.
+            RECT held;
+            if (!IntersectRect(&held, sourceRect, RECT{0, 0, source.width, source.height})) return;
             PixelSurface copy;
-            copy.Resize(sw, sh, NoSource);
-            for (int y = 0; y < sh; ++y)
-                for (int x = 0; x < sw; ++x) {
-                    const int sx = sourceRect.left + x, sy = sourceRect.top + y;
-                    if (sx >= 0 && sy >= 0 && sx < source.width && sy < source.height) copy.Row(y)[x] = source.Row(sy)[sx];
-                }
+            copy.Resize(held.right - held.left, held.bottom - held.top);
+            for (int y = 0; y < copy.height; ++y) std::copy_n(source.Row(held.top + y) + held.left, copy.width, copy.Row(y));
+            OffsetRect(&sourceRect, -held.left, -held.top);
             if (flipX) std::swap(dest.left, dest.right);
             if (flipY) std::swap(dest.top, dest.bottom);
-            Blit(dest, copy, RECT{0, 0, sw, sh}, mode, transparent);
+            Blit(dest, copy, sourceRect, mode, transparent);
             return;
         }
 
@@ -166,7 +162,7 @@ public:
                     const int sx = columns[static_cast<std::size_t>(x - destLeft)];
                     if (sx < 0) continue;
                     const std::uint32_t s = src[sx];
-                    if (s == NoSource || (transparent && s == *transparent)) continue;
+                    if (transparent && s == *transparent) continue;
                     dst[x] = Combine(dst[x], s, mode);
                 }
             }

@@ -119,10 +119,21 @@ TEST(CopyRectScaling, MapsCornersAndFlips) {
 }
 
 TEST(CopyRect, WithinOneSurfaceReadsTheSourceBeforeWriting) {
-    TBitmap b;
-    Paint(b, {"RGBYK"});
-    b.Canvas()->CopyRect(RECT{1, 0, 5, 1}, *b.Canvas(), RECT{0, 0, 4, 1});
-    EXPECT_EQ(Letters(b), (std::vector<std::string>{"RRGBY"}));
+    struct Case { const char* name; RECT dest; RECT from; std::string expected; };
+    const Case cases[] = {
+        {"overlapping", {1, 0, 5, 1}, {0, 0, 4, 1}, "RRGBY"},
+        // Columns with no source behind them keep the destination.
+        {"past the right edge", {0, 0, 3, 1}, {3, 0, 6, 1}, "YKBYK"},
+        {"past the left edge", {2, 0, 5, 1}, {-1, 0, 2, 1}, "RGBRG"},
+        {"past the edge, mirrored", {3, 0, 0, 1}, {3, 0, 6, 1}, "RKYYK"},
+        {"wholly outside", {0, 0, 2, 1}, {7, 0, 9, 1}, "RGBYK"},
+    };
+    for (const auto& c : cases) {
+        TBitmap b;
+        Paint(b, {"RGBYK"});
+        b.Canvas()->CopyRect(c.dest, *b.Canvas(), c.from);
+        EXPECT_EQ(Letters(b), (std::vector<std::string>{c.expected})) << c.name;
+    }
 }
 
 TEST(Pixels, OutsideTheSurfaceIsNotBlack) {
