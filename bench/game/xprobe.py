@@ -4,12 +4,14 @@
     xprobe.py [--warmup N] [--runs N] [--click X,Y] [--hold SECONDS] [--cwd DIR] [--expect WxH[,WxH]] -- command [args...]
 
 Each run starts the command and notes, from the moment before it is started:
-when its first top-level window is mapped and when the program first draws
-into it (the DAMAGE extension reports the first rendering). With --click, it
-then presses and releases the first mouse button at client point X,Y of that
-window (XTest) and notes, from the release, when the next new window is
-mapped and drawn. With --hold, that next window is left alone for SECONDS
-while the process's processor time is read from /proc; its peak resident
+when its first top-level window is mapped, when the program first draws into
+it (the DAMAGE extension reports each rendering) and when its first whole
+picture is there (the last rendering before 100 ms without one). With --click,
+it then presses and releases the first mouse button at client point X,Y of
+that window (XTest) and notes the same, from the release, for the next new
+window. With --hold, that next window is left alone for SECONDS
+while the process's processor time is read from /proc (also from 5 s in,
+after what loads at the start); its peak resident
 memory (VmHWM) is read at the end. The command is ended with SIGTERM.
 
 Prints one JSON object: every run's figures and their medians. Needs a
@@ -29,6 +31,8 @@ from Xlib import X, display
 from Xlib.ext import damage, xtest  # noqa: F401  (registers the extensions' methods)
 
 SETTLE_S = 0.3       # after the first picture, before clicking: the program is idle again
+SETTLED_S = 5.0     # --hold also reports the share from this far in
+QUIET_S = 0.1       # a window not drawn for this long shows its first whole picture
 STEP_LIMIT_S = 20.0  # a window that takes longer than this is a failure, not a figure
 
 
@@ -50,6 +54,7 @@ class Watcher:
     def reset(self):
         self.mapped = {}   # window id -> time
         self.drawn = {}    # window id -> first rendering after it was mapped
+        self.latest = {}   # window id -> latest rendering
         self.order = []    # window ids in the order they were mapped
 
     def pump(self, deadline):
@@ -76,8 +81,9 @@ class Watcher:
                 self.order.append(wid)
         elif event.type == self.damage_event:
             wid = event.drawable.id
-            if wid in self.mapped and wid not in self.drawn:
-                self.drawn[wid] = now
+            if wid in self.mapped:
+                self.drawn.setdefault(wid, now)
+                self.latest[wid] = now
             self.d.damage_subtract(event.damage)
             self.d.flush()
 
@@ -89,6 +95,16 @@ class Watcher:
                 return self.order[index]
             self.pump(min(deadline, time.monotonic() + 0.05))
         sys.exit(f"xprobe: window {index + 1} was not shown within {limit} s")
+
+    def complete(self, wid):
+        """The last rendering of the window's first burst of them: its whole first picture."""
+        deadline = time.monotonic() + STEP_LIMIT_S
+        while time.monotonic() < deadline:
+            quiet_until = self.latest[wid] + QUIET_S
+            if time.monotonic() >= quiet_until:
+                return self.latest[wid]
+            self.pump(quiet_until)
+        sys.exit(f"xprobe: the program kept drawing for {STEP_LIMIT_S} s")
 
     def click(self, wid, x, y):
         """Presses and releases button 1 at a client point; returns the release time."""
@@ -149,6 +165,7 @@ def one_run(w, args):
         check_size(w, first, expected[0])
         figures["mapped_ms"] = (w.mapped[first] - started) * 1000
         figures["drawn_ms"] = (w.drawn[first] - started) * 1000
+        figures["complete_ms"] = (w.complete(first) - started) * 1000
         if args.click:
             w.pump(time.monotonic() + SETTLE_S)
             x, y = (int(v) for v in args.click.split(","))
@@ -157,12 +174,18 @@ def one_run(w, args):
             check_size(w, second, expected[1])
             figures["click_mapped_ms"] = (w.mapped[second] - released) * 1000
             figures["click_drawn_ms"] = (w.drawn[second] - released) * 1000
+            figures["click_complete_ms"] = (w.complete(second) - released) * 1000
         if args.hold:
             cpu0, wall0 = cpu_seconds(child.pid), time.monotonic()
-            time.sleep(args.hold)
+            # Loading, such as a soundfont, happens early: the share after that is noted as well.
+            time.sleep(min(SETTLED_S, args.hold))
+            cpus, walls = cpu_seconds(child.pid), time.monotonic()
+            time.sleep(max(0.0, args.hold - SETTLED_S))
             cpu1, wall1 = cpu_seconds(child.pid), time.monotonic()
             figures["cpu_s"] = cpu1 - cpu0
             figures["cpu_pct"] = 100 * (cpu1 - cpu0) / (wall1 - wall0)
+            if wall1 > walls:
+                figures["cpu_settled_pct"] = 100 * (cpu1 - cpus) / (wall1 - walls)
         figures["peak_kB"] = peak_kb(child.pid)
         if child.poll() is not None:
             sys.exit(f"xprobe: the program ended early with status {child.returncode}")
