@@ -45,6 +45,10 @@ RECT ClientInStore(const Window* w) {
 }  // namespace
 
 Region VisibleArea(const Window* w) {
+    // A top-level window's store keeps what is drawn while it is hidden; a
+    // hidden child's area belongs to its parent.
+    for (const Window* c = w; c->parent; c = Find(c->parent))
+        if (!c->visible) return Region();
     RECT area = ClientInStore(w);
     for (const Window* up = Find(w->parent); up; up = Find(up->parent)) {
         const RECT upArea = ClientInStore(up);

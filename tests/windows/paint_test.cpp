@@ -97,6 +97,27 @@ TEST_F(PaintTest, ChildDrawsInItsOwnCoordinatesClippedToItsParent) {
     EXPECT_EQ(GetBackingStore(child), nullptr);
 }
 
+TEST_F(PaintTest, AHiddenChildOrAChildOfAHiddenChildDrawsNothing) {
+    Recorder& parentProc = Proc();
+    Recorder& middleProc = Proc();
+    Recorder& innerProc = Proc();
+    const HWND parent = Make(parentProc, {0, 0, 40, 30});
+    const HWND middle = Make(middleProc, {5, 5, 35, 25}, parent);
+    const HWND inner = Make(innerProc, {5, 5, 15, 15}, middle);
+    ShowWindow(middle, SW_HIDE);
+    Drain();
+    FillThroughGetDC(parent, kOld);
+    for (const HWND hidden : {middle, inner}) {
+        const HDC dc = GetDC(hidden);
+        EXPECT_TRUE(dc->clip.Empty()) << "a DC of a window that does not show may change " << dc->clip.Rects().size()
+                                      << " rectangles";
+        ReleaseDC(hidden, dc);
+        FillThroughGetDC(hidden, kChild);
+    }
+    EXPECT_EQ(PixelOf(parent, 6, 6), kOld);
+    EXPECT_EQ(PixelOf(parent, 12, 12), kOld);
+}
+
 TEST_F(PaintTest, HiddenWindowsGetNoPaintAndShowingInvalidatesThem) {
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 20, 20}, nullptr, false);
