@@ -191,10 +191,10 @@ TModalResult TForm::ShowModal() {
     Show();
     for (;;) {
         link->HandleMessage();
-        if (link->Terminated()) FModalResult = mrCancel;
-        if (FModalResult != mrNone && CloseModal()) break;
+        // The quit message is taken once: nothing may refuse it.
+        if (link->Terminated()) return FModalResult = mrCancel;
+        if (FModalResult != mrNone && CloseModal()) return FModalResult;
     }
-    return FModalResult;
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

@@ -46,7 +46,8 @@ public:
     void Close();
     virtual bool CloseQuery();
     // Disables the program's other windows and runs the message loop until
-    // ModalResult is set or the application terminates.
+    // ModalResult is set and CloseQuery agrees, or until the application
+    // terminates: then mrCancel, without asking.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value) { FModalResult = value; }

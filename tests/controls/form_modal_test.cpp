@@ -90,6 +90,24 @@ TEST_F(HeadlessTest, AModalFormThatRefusesToCloseStaysOpen) {
     EXPECT_EQ(queries, 2);
 }
 
+TEST_F(HeadlessTest, TerminatingEndsAModalFormWithoutAskingIt) {
+    TForm dialog(nullptr);
+    int queries = 0;
+    dialog.OnCloseQuery = [&](System::TObject*, bool& canClose) {
+        ++queries;
+        canClose = false;
+    };
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    timer.OnTimer = [&](System::TObject*) {
+        timer.SetEnabled(false);
+        app->Terminate();
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 0) << "a form that may refuse would keep the loop running after the quit message";
+    EXPECT_TRUE(app->Terminated());
+}
+
 TEST_F(HeadlessTest, AVisibleFormCannotBecomeModal) {
     TForm form(nullptr);
     form.Show();
