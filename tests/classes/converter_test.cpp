@@ -77,6 +77,14 @@ struct ErrorCase {
     std::string message;
 };
 
+// Objects nested count deep inside the root.
+std::string Nested(int count) {
+    std::string text;
+    for (int i = 0; i <= count; ++i) text += "object A" + std::to_string(i) + ": T\n";
+    for (int i = 0; i <= count; ++i) text += "end\n";
+    return text;
+}
+
 const ErrorCase ErrorCases[] = {
     {"MissingEnd", "object A: T\n  P = 1\n", "test.dfm:3: expected a property, 'object' or 'end'"},
     {"MissingColon", "object A T\nend\n", "test.dfm:1: expected ':'"},
@@ -96,6 +104,7 @@ const ErrorCase ErrorCases[] = {
     {"PropertyAfterChild", "object A: T\n  object B: T\n  end\n  P = 1\nend\n", "test.dfm:4: property 'P' after a child object"},
     {"TrailingText", "object A: T\nend\nend\n", "test.dfm:3: text after the final 'end'"},
     {"UnexpectedCharacter", "object A: T\n  P = ?\nend\n", "unexpected '?' where a value belongs"},
+    {"NestedTooDeeply", Nested(100000), "test.dfm:66: objects nested too deeply"},
 };
 
 class ConverterError : public testing::TestWithParam<ErrorCase> {};

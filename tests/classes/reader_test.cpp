@@ -207,10 +207,19 @@ TEST(FormReader, EveryTruncationIsAReadError) {
 }
 
 TEST(FormReader, DeepNestingIsAReadErrorNotACrash) {
-    std::string text = "object Form1: TTestForm\n";
-    for (int i = 0; i < 200; ++i) text += "object C" + std::to_string(i) + ": TTestControl\n";
-    for (int i = 0; i < 201; ++i) text += "end\n";
-    EXPECT_THROW(ReadForm(Binary(text)), Classes::EReadError);
+    // Written byte by byte: the converter refuses such nesting itself.
+    std::vector<unsigned char> bytes{'T', 'P', 'F', '0'};
+    const auto record = [&](const std::string& className, const std::string& name) {
+        for (const std::string* s : {&className, &name}) {
+            bytes.push_back(static_cast<unsigned char>(s->size()));
+            bytes.insert(bytes.end(), s->begin(), s->end());
+        }
+        bytes.push_back(0);   // no properties
+    };
+    record("TTestForm", "Form1");
+    for (int i = 0; i < 200; ++i) record("TTestControl", "");
+    bytes.insert(bytes.end(), 201, 0);   // every record's list of children ends
+    EXPECT_THROW(ReadForm(bytes), Classes::EReadError);
 }
 
 TEST(FormReader, ReadsTheResourceNamedAfterTheClassInCapitals) {

@@ -14,6 +14,9 @@ namespace {
 
 using Classes::TValueType;
 
+// Deeper nesting than any form needs; it keeps damaged text off the stack's end.
+constexpr int MaxDepth = 64;
+
 class TConverter {
 public:
     TConverter(std::string_view text, const std::string& sourceName, const std::filesystem::path& folder)
@@ -22,7 +25,7 @@ public:
     std::vector<unsigned char> Convert() {
         FOut.assign(std::begin(Classes::FilerSignature), std::end(Classes::FilerSignature));
         SkipSpace();
-        ReadObject();
+        ReadObject(0);
         SkipSpace();
         if (FPos < FText.size()) Fail("text after the final 'end'");
         return std::move(FOut);
@@ -81,7 +84,8 @@ private:
         FOut.insert(FOut.end(), s.begin(), s.end());
     }
 
-    void ReadObject() {
+    void ReadObject(int depth) {
+        if (depth > MaxDepth) Fail("objects nested too deeply");
         const std::string keyword = ReadIdent("'object'");
         if (Same(keyword, "inherited") || Same(keyword, "inline")) Fail("'" + keyword + "' objects are not supported");
         if (!Same(keyword, "object")) Fail("expected 'object', found '" + keyword + "'");
@@ -114,7 +118,7 @@ private:
             if (!Same(word, "object") && !Same(word, "inherited") && !Same(word, "inline"))
                 Fail("property '" + word + "' after a child object");
             FPos = mark;
-            ReadObject();
+            ReadObject(depth + 1);
         }
         Byte(0);
     }
