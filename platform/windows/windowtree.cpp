@@ -161,6 +161,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         w = Find(hwnd);
         if (!w) return wasVisible;
+    } else if (w->parent) {
+        return wasVisible;   // nothing on the screen changes
     }
     if (!w->parent) {
         w->iconic = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;

@@ -131,6 +131,23 @@ TEST_F(PaintTest, HiddenWindowsGetNoPaintAndShowingInvalidatesThem) {
     EXPECT_TRUE(backend->Native(w)->shown);
 }
 
+TEST_F(PaintTest, ShowingAShownChildOrHidingAHiddenOneRepaintsNothing) {
+    for (const bool visible : {true, false}) {
+        Recorder& parentProc = Proc();
+        Recorder& childProc = Proc();
+        const HWND parent = Make(parentProc, {0, 0, 40, 30});
+        const HWND child = Make(childProc, {5, 5, 15, 15}, parent, visible);
+        Drain();
+        parentProc.log.clear();
+        childProc.log.clear();
+        EXPECT_EQ(ShowWindow(child, visible ? SW_SHOW : SW_HIDE), visible ? TRUE : FALSE);
+        Drain();
+        EXPECT_TRUE(parentProc.Of(WM_PAINT).empty()) << (visible ? "shown" : "hidden") << " child";
+        EXPECT_TRUE(childProc.Of(WM_PAINT).empty()) << (visible ? "shown" : "hidden") << " child";
+        EXPECT_TRUE(childProc.Of(WM_SHOWWINDOW).empty()) << (visible ? "shown" : "hidden") << " child";
+    }
+}
+
 TEST_F(PaintTest, ExposeInvalidatesTheWholeClientArea) {
     Recorder& proc = Proc();
     RECT painted{};
