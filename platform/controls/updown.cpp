@@ -154,11 +154,12 @@ void TUpDown::SetOrientation(TUDOrientation value) {
 }
 
 void TUpDown::Step(bool up) {
-    const int current = Position();
+    const std::int64_t current = Position();
     const int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
     // Up goes towards Max, which may lie below Min.
     const int direction = (FMax >= FMin) == up ? 1 : -1;
-    int next = current + direction * FIncrement;
+    // 64 bits: Increment may be any int.
+    std::int64_t next = current + direction * std::int64_t{FIncrement};
     if (next > hi) next = FWrap ? lo : hi;
     if (next < lo) next = FWrap ? hi : lo;
     FPosition = static_cast<short>(next);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/controls/edit.h"
 #include "platform/controls/updown.h"
 #include "platform/system/sysutils.h"
@@ -36,16 +38,22 @@ TEST_F(UpDownTest, StopsAtTheEndsUnlessItWraps) {
         bool up;
         int steps;
         short expected;
+        int increment = 1;
     } cases[] = {
         {false, 34, true, 3, 35}, {false, 6, false, 3, 5},
         {true, 34, true, 2, 5},   {true, 6, false, 2, 35},
         {false, 10, true, 1, 11}, {false, 10, false, 1, 9},
+        // Increments from a form description that no int sum can hold.
+        {false, 10, true, 1, 35, INT_MAX}, {true, 10, true, 1, 5, INT_MAX},
+        {false, 10, false, 1, 5, INT_MAX}, {false, 10, false, 1, 35, INT_MIN},
     };
     for (const Case& c : cases) {
         upDown->SetWrap(c.wrap);
+        upDown->SetIncrement(c.increment);
         upDown->SetPosition(c.start);
         for (int i = 0; i < c.steps; ++i) upDown->Step(c.up);
-        EXPECT_EQ(upDown->Position(), c.expected) << "wrap " << c.wrap << " from " << c.start << (c.up ? " up " : " down ") << c.steps;
+        EXPECT_EQ(upDown->Position(), c.expected) << "wrap " << c.wrap << " from " << c.start << (c.up ? " up " : " down ")
+                                                  << c.steps << " by " << c.increment;
         EXPECT_EQ(edit->Text(), System::IntToStr(c.expected));
     }
 }
