@@ -152,9 +152,10 @@ DecodedIcon DecodeIconImage(std::span<const unsigned char> dib) {
 
     for (int r = 0; r < rows; ++r) {
         std::uint32_t* dst = pixels.Row(rows - 1 - r);
-        const unsigned char* mask = dib.data() + maskOffset + static_cast<std::size_t>(r) * maskStride;
+        // Without a mask its offset may lie past the image: no pointer is made to it.
+        const unsigned char* mask = hasMask ? dib.data() + maskOffset + static_cast<std::size_t>(r) * maskStride : nullptr;
         for (int x = 0; x < h.width; ++x) {
-            const bool through = hasMask && ((mask[x / 8] >> (7 - x % 8)) & 1) != 0;
+            const bool through = mask && ((mask[x / 8] >> (7 - x % 8)) & 1) != 0;
             const std::uint32_t alpha = through ? 0 : hasAlpha ? dst[x] >> 24 : 0xFF;
             dst[x] = (alpha << 24) | (dst[x] & 0x00FFFFFF);
         }
