@@ -1,5 +1,5 @@
-// The GUI thread's queue: posted messages, then input, then the quit
-// request, then paint, then timers. Paint and timer messages are made up
+// The GUI thread's queue: posted messages, then the quit request, then
+// input, then paint, then timers. Paint and timer messages are made up
 // when asked for, so they never pile up.
 #include <algorithm>
 
