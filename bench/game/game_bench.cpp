@@ -2,7 +2,7 @@
 // one call of its timer handler, and a release on the hamster's silhouette
 // to the hit sound's request and to its first non-silent sample at the audio
 // device. Run with SDL_AUDIODRIVER=dummy (or a real device) in a folder
-// without Music.rmi, so that the music keeps the output silent.
+// without Music.rmi: the music would fill the output before the hit sound.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "platform/mmsystem/observer.h"
 #include "platform/windows/resources.h"
 
+// The game window's friend: reads where the hamster stands.
 struct TGameWndInspector {
     static POINT Hamster(const TGameWnd& game) { return {game.FHamsterX, game.FHamsterY}; }
 };
@@ -39,16 +40,10 @@ HeadlessBackend& InstallBackend() {
     return backend;
 }
 
-bool MusicHere(benchmark::State& state) {
-    if (!std::filesystem::exists("Music.rmi")) return false;
-    state.SkipWithError("run where there is no Music.rmi: the music would fill the output");
-    return true;
-}
-
 void BM_GameTick(benchmark::State& state) {
-    if (MusicHere(state)) return;
     InstallBackend();
     auto game = std::make_unique<TGameWnd>(nullptr);
+    // The game's own loop drives the benchmark: each tick is one iteration.
     bool done = false;
     game->Timer1->OnTimer = [&](System::TObject* sender) {
         if (done) return;
@@ -77,7 +72,10 @@ POINT OnSilhouette() {
 }
 
 void BM_ReleaseToHitSound(benchmark::State& state) {
-    if (MusicHere(state)) return;
+    if (std::filesystem::exists("Music.rmi")) {
+        state.SkipWithError("run where there is no Music.rmi: the music would fill the output before the hit sound");
+        return;
+    }
     const POINT aim = OnSilhouette();
     if (aim.x < 0) {
         state.SkipWithError("the hamster's mask has no silhouette");
