@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "bench/baseline/bare_scene.h"
 
@@ -27,6 +28,8 @@ struct Window {
         SDL_UpdateWindowSurface(native);
     }
     ~Window() { SDL_DestroyWindow(native); }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
     void Update(const BareScene::Area& area) {
         const SDL_Rect rect{area.x, area.y, area.w, area.h};
         SDL_UpdateWindowSurfaceRects(native, &rect, 1);
@@ -50,6 +53,8 @@ struct Audio {
         music = Mix_LoadMUS(musicFile);
         if (!music || Mix_PlayMusic(music, -1) != 0) std::fprintf(stderr, "bare_sdl: music: %s\n", Mix_GetError());
     }
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
     ~Audio() {
         if (!open) return;
         Mix_HaltMusic();
