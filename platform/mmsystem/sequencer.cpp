@@ -33,6 +33,9 @@ Sequencer& Sequencer::Instance() {
     return sequencer;
 }
 
+// Made first, the device outlives the sequencer, whose end still needs it.
+Sequencer::Sequencer() : FDevice(AudioDevice::Instance()) {}
+
 Sequencer::~Sequencer() {
     if (FLoader.joinable()) FLoader.join();
     if (!FLoadStarted) return;
@@ -46,8 +49,7 @@ Sequencer::~Sequencer() {
 }
 
 bool Sequencer::Prepare() {
-    AudioDevice& device = AudioDevice::Instance();
-    if (!device.Open()) return false;
+    if (!FDevice.Open()) return false;
     if (FLoadStarted) {
         AudioLock lock;
         Adopt();
@@ -170,7 +172,7 @@ bool Sequencer::Playing() const {
 void Sequencer::UpdateBusy() {
     // A piece waiting for the soundfont keeps the device running, so that
     // the mixer adopts the synthesizer as soon as it is there.
-    AudioDevice::Instance().SetBusy(AudioDevice::Music, Playing());
+    FDevice.SetBusy(AudioDevice::Music, Playing());
 }
 
 // The audio thread, with the audio lock held.

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+class AudioDevice;
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
@@ -44,7 +45,7 @@ public:
     std::uint32_t Stop(Piece& piece);
 
 private:
-    Sequencer() = default;
+    Sequencer();
     void Load(std::string path);
     void Adopt();
     void StartPlayer(Piece& piece);
@@ -54,6 +55,7 @@ private:
     static void Mix(void* self, std::uint8_t* stream, int bytes);
 
     enum LoadState { Loading, Loaded, Failed };
+    AudioDevice& FDevice;
     std::thread FLoader;
     bool FLoadStarted = false;      // callers of Prepare, one at a time
     // Written by the loader before it publishes FLoadState; it takes no lock,
