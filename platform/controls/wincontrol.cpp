@@ -28,7 +28,7 @@ public:
     ~Procedure() = default;
 
     LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
-        // WM_CREATE arrives before CreateWindowHandle returns.
+        // Showing a new window sends messages before CreateWindowHandle returns.
         if (!FControl->FHandle) FControl->FHandle = hwnd;
         TMessage m{message, wParam, lParam, 0};
         try {
@@ -112,13 +112,10 @@ void TWinControl::DestroyHandle() {
     FHandle = nullptr;
 }
 
+// The window system sends each child window its own WM_DESTROY after this one.
 void TWinControl::WMDestroy() {
     HandleMap().erase(FHandle);
     FHandle = nullptr;
-    // The window system destroys the child windows with this one.
-    for (TControl* control : FControls)
-        if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->FHandle)
-            windowed->WMDestroy();
 }
 
 void TWinControl::InsertControl(TControl* control) {

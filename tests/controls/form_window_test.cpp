@@ -170,4 +170,25 @@ TEST_F(FormTest, CanvasOutsidePaintDrawsOnTheWindowAndReadsItBack) {
     EXPECT_EQ(form.Canvas()->Pixels(5, 5), clRed);
 }
 
+TEST_F(FormTest, AControlMovedToAnotherFormGetsNewWindowsForItselfAndItsChildren) {
+    TForm first(nullptr), second(nullptr);
+    first.Show();
+    second.Show();
+    auto* box = new TCustomControl(&first);
+    box->SetParent(&first);
+    auto* inner = new TCustomControl(&first);
+    inner->SetParent(box);
+    const HWND oldBox = box->Handle(), oldInner = inner->Handle();
+
+    box->SetParent(&second);
+    EXPECT_FALSE(IsWindow(oldBox));
+    EXPECT_FALSE(IsWindow(oldInner));
+    EXPECT_EQ(FindControl(oldInner), nullptr) << "a dead window still maps to its control";
+    ASSERT_TRUE(inner->HandleAllocated()) << "made again under the new form";
+    EXPECT_NE(inner->Handle(), oldInner);
+    EXPECT_EQ(GetParent(inner->Handle()), box->Handle());
+    EXPECT_EQ(GetParent(box->Handle()), second.Handle());
+    EXPECT_EQ(FindControl(inner->Handle()), inner);
+}
+
 }  // namespace
