@@ -6,7 +6,8 @@
 //
 // FILE is relative to its list file's folder unless absolute. BITMAP files
 // are stored without their 14-byte file header, as a DIB, like the Windows
-// resource compiler does.
+// resource compiler does; their pixels must follow the headers.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,27 @@ std::vector<unsigned char> ReadFile(const fs::path& file, const std::string& whe
     return bytes;
 }
 
+std::uint32_t LittleEndian(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | b[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+// A DIB resource has no file header to say where its pixels start: readers
+// look right after the header and palette. A file with its pixels anywhere
+// else would become a wrong picture, so it is refused here.
+void CheckPixelsFollowHeaders(const std::vector<unsigned char>& bmp, const std::string& where, const fs::path& file) {
+    if (bmp.size() < 14 + 40 || bmp[0] != 'B' || bmp[1] != 'M') Fail(where, file.string() + " is not a .bmp file");
+    const std::uint32_t bits = LittleEndian(bmp, 28, 2);
+    const std::uint32_t used = LittleEndian(bmp, 46, 4);
+    const std::uint64_t colours = used != 0 ? used : bits <= 8 ? std::uint64_t{1} << bits : 0;
+    const std::uint64_t expected = 14 + std::uint64_t{LittleEndian(bmp, 14, 4)} + colours * 4;
+    const std::uint32_t offset = LittleEndian(bmp, 10, 4);
+    if (offset != expected)
+        Fail(where, file.string() + ": its pixels start at byte " + std::to_string(offset) +
+                        ", not right after its headers at byte " + std::to_string(expected));
+}
+
 std::vector<Resource> ReadList(const fs::path& list) {
     std::ifstream in(list);
     if (!in) Fail(list.string(), "cannot read the resource list");
@@ -67,8 +89,7 @@ std::vector<Resource> ReadList(const fs::path& list) {
         r.file = fs::path(path).is_absolute() ? fs::path(path) : list.parent_path() / path;
         r.bytes = ReadFile(r.file, where);
         if (r.type == "BITMAP") {
-            if (r.bytes.size() < 14 || r.bytes[0] != 'B' || r.bytes[1] != 'M')
-                Fail(where, r.file.string() + " is not a .bmp file");
+            CheckPixelsFollowHeaders(r.bytes, where, r.file);
             r.bytes.erase(r.bytes.begin(), r.bytes.begin() + 14);
         }
         resources.push_back(std::move(r));
