@@ -12,8 +12,6 @@ namespace DfmConv {
 
 namespace {
 
-using Classes::TValueType;
-
 // Deeper nesting than any form needs; it keeps damaged text off the stack's end.
 constexpr int MaxDepth = 64;
 
@@ -98,11 +96,9 @@ private:
         for (;;) {
             SkipSpace();
             const std::size_t mark = FPos;
-            const int line = FLine;
             const std::string word = ReadIdent("a property, 'object' or 'end'", true);
             if (Same(word, "object") || Same(word, "inherited") || Same(word, "inline") || Same(word, "end")) {
                 FPos = mark;
-                FLine = line;
                 break;
             }
             ShortString(word, "property name");
