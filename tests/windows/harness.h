@@ -95,6 +95,18 @@ protected:
     std::vector<HWND> made;
 };
 
+// A paint handler that only notes the bounds it was asked to paint.
+inline void NotePaintedArea(Recorder& proc, RECT& painted) {
+    proc.handler = [&painted](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        painted = ps.rcPaint;
+        EndPaint(hwnd, &ps);
+        return true;
+    };
+}
+
 // Fills what the DC may change inside the owner's client rectangle.
 inline void Fill(HDC dc, const RECT& client, std::uint32_t colour) {
     Region area = dc->clip;

@@ -151,14 +151,7 @@ TEST_F(PaintTest, ShowingAShownChildOrHidingAHiddenOneRepaintsNothing) {
 TEST_F(PaintTest, ExposeInvalidatesTheWholeClientArea) {
     Recorder& proc = Proc();
     RECT painted{};
-    proc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
-        if (message != WM_PAINT) return false;
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        painted = ps.rcPaint;
-        EndPaint(hwnd, &ps);
-        return true;
-    };
+    NotePaintedArea(proc, painted);
     const HWND w = Make(proc, {100, 100, 132, 124});
     Drain();
     painted = {};

@@ -36,14 +36,7 @@ TEST_F(QueueTest, PostedThenInputThenPaintThenTimer) {
 TEST_F(QueueTest, PaintMessagesCoalesceIntoOneCoveringEveryInvalidArea) {
     Recorder& proc = Proc();
     RECT painted{};
-    proc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
-        if (message != WM_PAINT) return false;
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        painted = ps.rcPaint;
-        EndPaint(hwnd, &ps);
-        return true;
-    };
+    NotePaintedArea(proc, painted);
     const HWND w = Make(proc, {0, 0, 50, 40});
     Drain();
     proc.log.clear();
