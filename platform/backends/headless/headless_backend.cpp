@@ -38,7 +38,7 @@ void HeadlessBackend::DestroyNative(HWND window) {
 void HeadlessBackend::ShowNative(HWND window, int showCommand) {
     NativeWindow& n = FNatives[window];
     n.showCommand = showCommand;
-    n.shown = showCommand != 0;   // SW_HIDE
+    n.shown = showCommand != SW_HIDE;
 }
 
 void HeadlessBackend::MoveNative(HWND window, const RECT& clientOnScreen) {
