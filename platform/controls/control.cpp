@@ -1,6 +1,7 @@
 #include "platform/controls/control.h"
 
 #include "platform/classes/classinfo.h"
+#include "platform/classes/exceptions.h"
 #include "platform/controls/form.h"
 #include "platform/controls/graphicsinfo.h"
 #include "platform/controls/wincontrol.h"
@@ -76,7 +77,11 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetParentComponent(Classes::TComponent* parent) {
-    if (auto* windowed = dynamic_cast<TWinControl*>(parent)) SetParent(windowed);
+    auto* windowed = dynamic_cast<TWinControl*>(parent);
+    // A description that nests a control in one without a window would lose it.
+    if (parent && !windowed)
+        throw Classes::EComponentError(Name() + " cannot sit on " + parent->Name() + ", which holds no controls");
+    SetParent(windowed);
 }
 
 void TControl::SetVisible(bool value) {

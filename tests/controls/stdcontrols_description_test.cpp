@@ -6,6 +6,7 @@
 
 #include "platform/classes/classregistry.h"
 #include "platform/controls/edit.h"
+#include "platform/controls/label.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/updown.h"
 #include "platform/windows/resources.h"
@@ -60,11 +61,40 @@ constexpr const char* kLoadDescription = R"(object LoadWnd: TLoadWnd
 end
 )";
 
+// An edit inside a label, which cannot hold controls.
+class TNestWnd : public TForm {
+public:
+    TLabel* Title = nullptr;
+    TEdit* Entry = nullptr;
+
+    explicit TNestWnd(Classes::TComponent* Owner) : TForm(Owner) { ReadForm(); }
+
+    static const Classes::TClassInfo& ClassInfo() {
+        static const auto info = Classes::TClassInfoBuilder<TNestWnd, TForm>("TNestWnd")
+                                     .Field("Title", &TNestWnd::Title)
+                                     .Field("Entry", &TNestWnd::Entry)
+                                     .Build();
+        return info;
+    }
+};
+
+constexpr const char* kNestDescription = R"(object NestWnd: TNestWnd
+  object Title: TLabel
+    Caption = 'Name'
+    object Entry: TEdit
+    end
+  end
+end
+)";
+
 void RegisterForms() {
     static const bool done = [] {
         Classes::RegisterClass<TLoadWnd>();
+        Classes::RegisterClass<TNestWnd>();
         static const std::vector<unsigned char> load = DfmConv::ConvertFormText(kLoadDescription, "load.dfm", ".");
-        static const ResourceEntry entries[] = {{RT_RCDATA, "TLOADWND", load.data(), load.size()}};
+        static const std::vector<unsigned char> nest = DfmConv::ConvertFormText(kNestDescription, "nest.dfm", ".");
+        static const ResourceEntry entries[] = {{RT_RCDATA, "TLOADWND", load.data(), load.size()},
+                                                {RT_RCDATA, "TNESTWND", nest.data(), nest.size()}};
         RegisterModuleResources(HInstance, entries);
         return true;
     }();
@@ -89,6 +119,17 @@ TEST_F(DescriptionTest, ValuesReadBeforeTheirRangeAreKept) {
     EXPECT_EQ(wnd.Buddy->Text(), "-5");
     EXPECT_EQ(wnd.Buddy->Width(), 70) << "the buddy was not laid out: narrowed by the arrows";
     EXPECT_EQ(wnd.Arrows->Left(), 80);
+}
+
+TEST_F(DescriptionTest, AControlInsideOneThatHoldsNoControlsIsAnErrorNamingBoth) {
+    try {
+        TNestWnd wnd(nullptr);
+        FAIL() << "the edit was read without a parent";
+    } catch (const System::Exception& e) {
+        const std::string message = e.Message().str();
+        EXPECT_NE(message.find("Entry"), std::string::npos) << message;
+        EXPECT_NE(message.find("Title"), std::string::npos) << message;
+    }
 }
 
 }  // namespace
