@@ -26,6 +26,11 @@ void TControlCanvas::EndPaint() {
     SetHandle(nullptr);
 }
 
+TCanvas* TControlCanvas::Current() {
+    if (!FPainting) BeginDraw();
+    return this;
+}
+
 void TControlCanvas::BeginDraw() {
     auto* windowed = dynamic_cast<TWinControl*>(FControl);
     if (!windowed) windowed = FControl->Parent();

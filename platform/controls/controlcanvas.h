@@ -1,7 +1,7 @@
 #pragma once
 // A canvas on a control. During a paint it draws on the paint DC, moved
 // to the control and clipped to it; otherwise on a fresh DC of the window
-// the control lies in, taken at each BeginDraw: the window system presents
+// the control lies in, taken at each Current(): the window system presents
 // what a DC may change from the moment it hands the DC out.
 #include "platform/graphics/canvas.h"
 
@@ -11,15 +11,24 @@ class TControlCanvas : public TCanvas {
 public:
     explicit TControlCanvas(TControl* control) : FControl(control) {}
 
-    // dc belongs to the window the control lies in: its own, or its
-    // parent's for a graphic control.
-    void BeginPaint(HDC dc);
-    void EndPaint();
-    bool Painting() const { return FPainting; }
-    // Outside a paint: a view of the window as it is now.
-    void BeginDraw();
+    // Runs paint() with the canvas on dc, which belongs to the window the
+    // control lies in: its own, or its parent's for a graphic control.
+    template <class Paint>
+    void PaintOn(HDC dc, Paint paint) {
+        BeginPaint(dc);
+        struct End {
+            TControlCanvas* canvas;
+            ~End() { canvas->EndPaint(); }
+        } end{this};
+        paint();
+    }
+    // The paint DC inside PaintOn; outside, a view of the window as it is now.
+    TCanvas* Current();
 
 private:
+    void BeginPaint(HDC dc);
+    void EndPaint();
+    void BeginDraw();
     void Use(const DeviceContext& dc);
 
     TControl* FControl;

@@ -13,19 +13,11 @@ const Classes::TClassInfo& TCustomControl::ClassInfo() {
     return info;
 }
 
-TCanvas* TCustomControl::Canvas() {
-    if (!FCanvas->Painting()) FCanvas->BeginDraw();
-    return FCanvas.get();
-}
+TCanvas* TCustomControl::Canvas() { return FCanvas->Current(); }
 
 void TCustomControl::Paint() {}
 
 void TCustomControl::PaintWindow(HDC dc) {
     TWinControl::PaintWindow(dc);
-    FCanvas->BeginPaint(dc);
-    struct End {
-        TControlCanvas* canvas;
-        ~End() { canvas->EndPaint(); }
-    } end{FCanvas.get()};
-    Paint();
+    FCanvas->PaintOn(dc, [this] { Paint(); });
 }

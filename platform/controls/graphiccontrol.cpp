@@ -13,18 +13,10 @@ const Classes::TClassInfo& TGraphicControl::ClassInfo() {
     return info;
 }
 
-TCanvas* TGraphicControl::Canvas() {
-    if (!FCanvas->Painting()) FCanvas->BeginDraw();
-    return FCanvas.get();
-}
+TCanvas* TGraphicControl::Canvas() { return FCanvas->Current(); }
 
 void TGraphicControl::Paint() {}
 
 void TGraphicControl::PaintOn(HDC parentDc) {
-    FCanvas->BeginPaint(parentDc);
-    struct End {
-        TControlCanvas* canvas;
-        ~End() { canvas->EndPaint(); }
-    } end{FCanvas.get()};
-    Paint();
+    FCanvas->PaintOn(parentDc, [this] { Paint(); });
 }
