@@ -7,7 +7,6 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fontface.h"
-#include "platform/graphics/icon.h"
 #include "platform/windows/rect.h"
 
 namespace {
@@ -86,8 +85,6 @@ public:
     }
 
     bool Ok() const { return FSurface && !FClip.empty(); }
-    PixelSurface& Surface() const { return *FSurface; }
-    POINT Origin() const { return FOrigin; }
 
     // Calls f with each visible piece of r, in surface coordinates.
     template <class F>
@@ -277,23 +274,6 @@ void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
     if (bitmap.Transparent()) transparent = ColorToPixel(bitmap.TransparentColor());
     const RECT whole{0, 0, bitmap.Width(), bitmap.Height()};
     painter.Blit(RECT{x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap.Surface(), whole, FCopyMode, transparent);
-}
-
-void TCanvas::Draw(int x, int y, const TIcon& icon) {
-    const CanvasPainter painter(*this);
-    if (!painter.Ok() || icon.Empty()) return;
-    const PixelSurface& image = icon.Image();
-    const POINT o = painter.Origin();
-    painter.ForEach(RECT{x, y, x + image.width, y + image.height}, [&](const RECT& piece) {
-        for (int py = piece.top; py < piece.bottom; ++py) {
-            const std::uint32_t* src = image.Row(py - o.y - y);
-            std::uint32_t* dst = painter.Surface().Row(py);
-            for (int px = piece.left; px < piece.right; ++px) {
-                const std::uint32_t s = src[px - o.x - x];
-                if (s >> 24) dst[px] = Blend(dst[px], s, s >> 24);
-            }
-        }
-    });
 }
 
 namespace {

@@ -14,7 +14,6 @@
 #include "pen.h"
 
 class TBitmap;
-class TIcon;
 
 // The raster operations of BitBlt, bitwise on the pixel values.
 enum TCopyMode : DWORD {
@@ -66,7 +65,6 @@ public:
     void CopyRect(const RECT& dest, TCanvas& source, const RECT& sourceRect);
     // Under CopyMode; a transparent bitmap leaves its transparent colour out.
     void Draw(int x, int y, TBitmap& bitmap);
-    void Draw(int x, int y, const TIcon& icon);
     // A smooth filter, then CopyMode.
     void StretchDraw(const RECT& dest, TBitmap& bitmap);
 
