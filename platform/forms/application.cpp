@@ -2,6 +2,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/forms/messagebox.h"
+#include "platform/system/exception.h"
 #include "platform/windows/window.h"
 
 namespace {
@@ -67,12 +68,8 @@ bool TApplication::ProcessMessage() {
     if (msg.message == WM_QUIT)
         FTerminated = true;
     else
-        DispatchOne(msg);
+        DispatchMessage(&msg);
     return true;
-}
-
-void TApplication::DispatchOne(const MSG& msg) {
-    DispatchMessage(&msg);
 }
 
 void TApplication::Idle() {

@@ -11,9 +11,8 @@
 #include "platform/classes/component.h"
 #include "platform/controls/applicationlink.h"
 #include "platform/system/ansistring.h"
-#include "platform/system/exception.h"
-#include "platform/windows/messages.h"
 
+namespace System { class Exception; }
 class TForm;
 
 class TApplication : public Classes::TComponent, public TApplicationLink {
@@ -62,7 +61,6 @@ protected:
 
 private:
     bool ProcessMessage();
-    void DispatchOne(const MSG& msg);
     void Idle();
 
     System::AnsiString FTitle;
