@@ -8,10 +8,10 @@ using System::AnsiString;
 TEST(AnsiString, ConvertsWindows1252ToUtf8AndBack) {
     struct Case { const char* cp1252; const char* utf8; };
     const Case cases[] = {
-        {"Sch\xFCsse", "Sch\xC3\xBCsse"},
+        {"M\xFChle", "M\xC3\xBChle"},
         {"Stra\xDF" "e", "Stra\xC3\x9F" "e"},
         {"\x80 5", "\xE2\x82\xAC 5"},          // the euro sign sits in 0x80..0x9F
-        {"Info \xFC" "ber ...", "Info \xC3\xBC" "ber ..."},
+        {"Hilfe \xFC" "ber ...", "Hilfe \xC3\xBC" "ber ..."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnsiString(c.cp1252).ToUtf8(), c.utf8) << c.cp1252;
@@ -26,8 +26,8 @@ TEST(AnsiString, UnmappableAndMalformedTextDegrades) {
 }
 
 TEST(AnsiString, ComparisonRespectsLetterCase) {
-    EXPECT_NE(AnsiString("Schuss"), AnsiString("SCHUSS"));
-    EXPECT_EQ(AnsiString("Sch\xFCsse: ") + System::IntToStr(10), AnsiString("Sch\xFCsse: 10"));
+    EXPECT_NE(AnsiString("Taste"), AnsiString("TASTE"));
+    EXPECT_EQ(AnsiString("Z\xE4hler: ") + System::IntToStr(10), AnsiString("Z\xE4hler: 10"));
 }
 
 TEST(IntToStr, PlainDecimal) {

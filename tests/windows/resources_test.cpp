@@ -21,8 +21,8 @@ std::vector<unsigned char> Bytes(const ResourceData& data) {
 TEST(Resources, NamesAndTypesAreFoundWithoutRegardToCase) {
     const auto expected = FixtureBytes("sound.bin");
     ASSERT_FALSE(expected.empty());
-    for (const auto& [type, name] : {std::pair{"WAVEFILE", "TreffSchuss"}, std::pair{"wavefile", "TREFFSCHUSS"},
-                                     std::pair{"WaveFile", "treffschuss"}}) {
+    for (const auto& [type, name] : {std::pair{"WAVEFILE", "ClickSound"}, std::pair{"wavefile", "CLICKSOUND"},
+                                     std::pair{"WaveFile", "clicksound"}}) {
         const ResourceData found = FindModuleResource(HInstance, type, name);
         EXPECT_TRUE(found.found) << type << " " << name;
         EXPECT_EQ(Bytes(found), expected) << type << " " << name;
@@ -30,8 +30,8 @@ TEST(Resources, NamesAndTypesAreFoundWithoutRegardToCase) {
 }
 
 TEST(Resources, AMissingResourceIsReportedNotFound) {
-    for (const auto& [type, name] : {std::pair{"WAVEFILE", "Sieger"}, std::pair{"BITMAP", "TreffSchuss"},
-                                     std::pair{"WAVEFILE", "TreffSchus"}}) {
+    for (const auto& [type, name] : {std::pair{"WAVEFILE", "Fanfare"}, std::pair{"BITMAP", "ClickSound"},
+                                     std::pair{"WAVEFILE", "ClickSoun"}}) {
         const ResourceData found = FindModuleResource(HInstance, type, name);
         EXPECT_FALSE(found.found) << type << " " << name;
         EXPECT_TRUE(found.bytes.empty());
