@@ -22,9 +22,9 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 100;
 
-// A decimal number with an optional sign and blanks around it; one too
-// long for 64 bits counts as far beyond any 16-bit range.
-std::optional<std::int64_t> ParseNumber(const std::string& text) {
+// A decimal number with an optional sign and blanks around it; one beyond
+// 32 bits stands at its end, far beyond any 16-bit range.
+std::optional<int> ParseNumber(const std::string& text) {
     std::size_t at = 0, end = text.size();
     while (at < end && text[at] == ' ') ++at;
     while (end > at && text[end - 1] == ' ') --end;
@@ -36,7 +36,7 @@ std::optional<std::int64_t> ParseNumber(const std::string& text) {
         if (!std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
         value = std::min<std::int64_t>(value * 10 + (text[at] - '0'), INT32_MAX);
     }
-    return negative ? -value : value;
+    return static_cast<int>(negative ? -value : value);
 }
 
 }  // namespace
@@ -134,9 +134,7 @@ void TUpDown::SetPosition(short value) {
 
 short TUpDown::Position() {
     if (FAssociate && !ComponentState().Contains(Classes::csLoading)) {
-        if (const auto number = ParseNumber(FAssociate->Text().str())) {
-            FPosition = Clamp(static_cast<int>(std::clamp<std::int64_t>(*number, INT32_MIN, INT32_MAX)));
-        }
+        if (const auto number = ParseNumber(FAssociate->Text().str())) FPosition = Clamp(*number);
         ShowPosition();
     }
     return FPosition;
