@@ -77,9 +77,10 @@ TComponent* TComponent::FindComponent(const System::AnsiString& name) const {
 }
 
 void TComponent::InsertComponent(TComponent* component) {
-    if (component->FOwner) component->FOwner->RemoveComponent(component);
+    // Checked first: a refused component stays with the owner it had.
     if (!component->FName.IsEmpty() && FindComponent(component->FName))
         throw EComponentError("A component named " + component->FName + " already exists");
+    if (component->FOwner) component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
     component->FOwner = this;
     Notification(component, opInsert);

@@ -67,6 +67,18 @@ TEST(Component, NamesMustBeUniqueIdentifiers) {
     EXPECT_EQ(b->Name(), "_Label2");
 }
 
+TEST(Component, ANameTakenByTheNewOwnerLeavesTheComponentWithItsOwn) {
+    std::vector<std::string> log;
+    TProbe first(nullptr, &log, "First");
+    TProbe second(nullptr, &log, "Second");
+    auto* moving = new TProbe(&first, &log, "Button1");
+    new TProbe(&second, &log, "BUTTON1");
+    EXPECT_THROW(second.InsertComponent(moving), Classes::EComponentError);
+    EXPECT_EQ(moving->Owner(), &first);
+    EXPECT_EQ(first.FindComponent("Button1"), moving);
+    EXPECT_EQ(second.ComponentCount(), 1);
+}
+
 TEST(Component, SiblingsHearOfARemovalWithoutAsking) {
     std::vector<std::string> log;
     TProbe owner(nullptr, &log, "Form");
