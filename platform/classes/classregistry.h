@@ -1,8 +1,6 @@
 #pragma once
 // The class registry stands in for the virtual constructor: the form reader
 // creates a component from the class name in its record.
-#include <typeindex>
-
 #include "classinfo.h"
 #include "component.h"
 

@@ -3,7 +3,6 @@
 // face, pixel size and style; glyphs are cached per face.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 

@@ -3,7 +3,6 @@
 // returns the new device id as text, like the classic service.
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <mutex>
