@@ -17,7 +17,7 @@ TEST_F(ApplicationTest, AHandlerThatProcessesMessagesGetsItsPaintAClickAndADueTi
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 100, 80});
     app.ProcessMessages();
-    const RECT hamster{10, 20, 40, 50};
+    const RECT sprite{10, 20, 40, 50};
     int depth = 0;
     RECT painted{};
     std::vector<std::pair<UINT, int>> seen;   // message, nesting depth
@@ -32,7 +32,7 @@ TEST_F(ApplicationTest, AHandlerThatProcessesMessagesGetsItsPaintAClickAndADueTi
         seen.emplace_back(message, depth);
         if (message == WM_TIMER && wParam == 1) {
             ++depth;
-            InvalidateRect(hwnd, &hamster, FALSE);
+            InvalidateRect(hwnd, &sprite, FALSE);
             app.ProcessMessages();
             --depth;
         }
@@ -51,7 +51,7 @@ TEST_F(ApplicationTest, AHandlerThatProcessesMessagesGetsItsPaintAClickAndADueTi
     const std::vector<std::pair<UINT, int>> expected{
         {WM_TIMER, 0}, {WM_LBUTTONUP, 1}, {WM_PAINT, 1}, {WM_TIMER, 1}};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(painted, hamster);
+    EXPECT_EQ(painted, sprite);
 }
 
 TEST_F(ApplicationTest, HandleMessageDispatchesExactlyOneWaitingMessage) {
