@@ -1,11 +1,13 @@
 #pragma once
 // The text form syntax, converted to the binary form format:
 //
-//   object MainWnd: TMainWnd
-//     Caption = 'Sch' + #252 + 'sse'
+//   object Form1: TForm1
+//     Caption = 'Gr' + #252 + #223 + 'e'
 //     Font.Height = -11
 //     BorderIcons = [biSystemMenu, biMinimize]
-//     Picture.Data = {file '../resources/Hamster150.bmp'}
+//     object Image1: TImage
+//       Picture.Data = {file '../pictures/Logo.bmp'}
+//     end
 //     object Label1: TLabel
 //       ...
 //     end
