@@ -173,28 +173,35 @@ TModalResult TForm::ShowModal() {
             disabled.push_back(form->Handle());
         }
     const HWND previous = GetActiveWindow();
-    struct Restore {
-        TForm* form;
-        std::vector<HWND>& disabled;
-        HWND previous;
-        ~Restore() {
-            for (HWND handle : disabled)
-                if (IsWindow(handle)) EnableWindow(handle, TRUE);
-            form->FModal = false;
-            form->Hide();
-            if (IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
-        }
-    } restore{this, disabled, previous};
+    // Not in a destructor: Hide runs OnHide, which may throw.
+    const auto end = [&] {
+        for (HWND handle : disabled)
+            if (IsWindow(handle)) EnableWindow(handle, TRUE);
+        FModal = false;
+        Hide();
+        if (IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+    };
 
     FModalResult = mrNone;
     FModal = true;
-    Show();
-    for (;;) {
-        link->HandleMessage();
-        // The quit message is taken once: nothing may refuse it.
-        if (link->Terminated()) return FModalResult = mrCancel;
-        if (FModalResult != mrNone && CloseModal()) return FModalResult;
+    try {
+        Show();
+        for (;;) {
+            link->HandleMessage();
+            // The quit message is taken once: nothing may refuse it.
+            if (link->Terminated()) {
+                FModalResult = mrCancel;
+                break;
+            }
+            if (FModalResult != mrNone && CloseModal()) break;
+        }
+    } catch (...) {
+        end();
+        throw;
     }
+    const TModalResult result = FModalResult;
+    end();
+    return result;
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

@@ -108,6 +108,25 @@ TEST_F(HeadlessTest, TerminatingEndsAModalFormWithoutAskingIt) {
     EXPECT_TRUE(app->Terminated());
 }
 
+TEST_F(HeadlessTest, AnExceptionFromTheModalFormsOnHideReachesTheCallerAndTheOtherWindowsComeBack) {
+    TForm main(nullptr);
+    main.Show();
+    TForm dialog(nullptr);
+    dialog.OnHide = [](System::TObject*) { throw System::Exception("hidden badly"); };
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    timer.OnTimer = [&](System::TObject*) {
+        timer.SetEnabled(false);
+        dialog.SetModalResult(mrOk);
+    };
+    EXPECT_THROW(dialog.ShowModal(), System::Exception);
+    EXPECT_TRUE(IsWindowEnabled(main.Handle()));
+    EXPECT_FALSE(dialog.Visible());
+    dialog.OnHide = nullptr;
+    timer.SetEnabled(true);
+    EXPECT_EQ(dialog.ShowModal(), mrOk) << "the form is no longer modal and may be shown so again";
+}
+
 TEST_F(HeadlessTest, AVisibleFormCannotBecomeModal) {
     TForm form(nullptr);
     form.Show();
