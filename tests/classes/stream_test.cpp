@@ -117,10 +117,10 @@ struct HINSTANCE__* TestModule() {
 
 TEST(ResourceStream, ReadsAResourceByNameInAnyCase) {
     static const unsigned char wave[] = {'R', 'I', 'F', 'F', 1, 2};
-    static const ResourceEntry entries[] = {{"WAVEFILE", "TREFFSCHUSS", wave, sizeof wave}};
+    static const ResourceEntry entries[] = {{"WAVEFILE", "CHIME", wave, sizeof wave}};
     RegisterModuleResources(TestModule(), entries);
 
-    Classes::TResourceStream stream(TestModule(), "TreffSchuss", "WaveFile");
+    Classes::TResourceStream stream(TestModule(), "Chime", "WaveFile");
     EXPECT_EQ(stream.Size(), 6);
     TMemoryStream copy;
     copy.CopyFrom(&stream, 0);
@@ -130,13 +130,13 @@ TEST(ResourceStream, ReadsAResourceByNameInAnyCase) {
 
 TEST(ResourceStream, MissingResourceRaisesEResNotFound) {
     try {
-        Classes::TResourceStream stream(TestModule(), "Sieger", "WAVEFILE");
+        Classes::TResourceStream stream(TestModule(), "Fanfare", "WAVEFILE");
         FAIL() << "found";
     } catch (const Classes::EResNotFound& e) {
-        EXPECT_EQ(e.Message(), "Resource Sieger not found");
+        EXPECT_EQ(e.Message(), "Resource Fanfare not found");
     }
     // Right name, wrong type.
-    EXPECT_THROW(Classes::TResourceStream(TestModule(), "TREFFSCHUSS", "RCDATA"), Classes::EResNotFound);
+    EXPECT_THROW(Classes::TResourceStream(TestModule(), "CHIME", "RCDATA"), Classes::EResNotFound);
 }
 
 }  // namespace
