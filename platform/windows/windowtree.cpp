@@ -1,6 +1,4 @@
 // Window handles, the tree and each window's place, visibility and state.
-#include <algorithm>
-
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
 #include "platform/windows/rect.h"
