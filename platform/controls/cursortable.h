@@ -1,6 +1,8 @@
 #pragma once
 // The program's cursors by number, as Screen->Cursors shows them:
 // Screen->Cursors[5] = LoadCursor(HInstance, "Cross") replaces number 5.
+// Compatibility: the window system has only the arrow and the I-beam, so
+// crNone and crCross show the arrow until a program's cursor takes them.
 #include <map>
 
 #include "platform/controls/controltypes.h"
