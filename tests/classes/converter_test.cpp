@@ -100,6 +100,7 @@ const ErrorCase ErrorCases[] = {
     {"OddHex", "object A: T\n  P = { ABC }\nend\n", "test.dfm:2: odd number of hexadecimal digits"},
     {"BadHex", "object A: T\n  P = { AZ }\nend\n", "'Z' in a binary block"},
     {"MissingFile", "object A: T\n  P = {file 'nope.bmp'}\nend\n", "test.dfm:2: cannot read"},
+    {"FolderForFile", "object A: T\n  P = {file '.'}\nend\n", "test.dfm:2: cannot read"},
     {"UnclosedSet", "object A: T\n  P = [a, b\nend\n", "expected ','"},
     {"PropertyAfterChild", "object A: T\n  object B: T\n  end\n  P = 1\nend\n", "test.dfm:4: property 'P' after a child object"},
     {"TrailingText", "object A: T\nend\nend\n", "test.dfm:3: text after the final 'end'"},

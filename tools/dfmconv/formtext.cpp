@@ -243,9 +243,12 @@ private:
             if (Peek() != '\'') Fail("unterminated file name");
             const std::filesystem::path path = FFolder / std::string(FText.substr(start, FPos - start));
             ++FPos;
+            // A directory opens like a file and reads as nothing; a device may never end.
+            std::error_code error;
             std::ifstream in(path, std::ios::binary);
-            if (!in) Fail("cannot read '" + path.string() + "'");
+            if (!std::filesystem::is_regular_file(path, error) || !in) Fail("cannot read '" + path.string() + "'");
             data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) Fail("cannot read '" + path.string() + "'");
             Expect('}');
         } else {
             FPos = mark;   // hexadecimal digits may begin with a letter
