@@ -8,7 +8,9 @@
 // C++ gives a base no access to the derived class's published fields
 // before they exist. A TForm that never calls ReadForm is an empty form.
 // Left, Top, Width and Height of a form are those of its client area on
-// the screen: the window manager's frame is not ours to measure.
+// the screen: the window manager's frame is not ours to measure. The frame
+// is sizeable, dialog or single; bsNone and the tool-window styles get the
+// single one. Of the positions only poScreenCenter moves the form.
 #include <memory>
 
 #include "platform/controls/customcontrol.h"
