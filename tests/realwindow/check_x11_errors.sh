@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Inside an X session: the SDL backend ignores exactly the BadWindow an event
-# sent to a destroyed window gets, while it runs and after it is torn down;
+# Inside an X session: the SDL backend ignores exactly the BadWindow that an
+# event sent to, or a position asked of, a destroyed window gets, while it
+# runs and after it is torn down;
 # every other X error still ends the program through Xlib's default handler.
 #
 #   check_x11_errors.sh PROBE
@@ -20,6 +21,8 @@ while IFS=: read -r arguments expected; do
 done <<'CASES'
 send-event:0
 send-event after-teardown:0
+translate-coords:0
+translate-coords after-teardown:0
 map-window:1
 map-window after-teardown:1
 CASES

@@ -11,15 +11,19 @@
 namespace {
 
 XErrorHandler previousHandler = nullptr;
-// X_SendEvent; X11/Xproto.h would bring a BOOL of its own.
+// X_SendEvent and X_TranslateCoords; X11/Xproto.h would bring a BOOL of its own.
 constexpr unsigned char kRequestSendEvent = 25;
+constexpr unsigned char kRequestTranslateCoords = 40;
 
 // SDL 2.26 wakes its waiting loop with an event sent to one of our windows
-// over a second connection; when that window was destroyed just before,
-// the server answers BadWindow and Xlib's default handler would exit.
-// Nothing is lost by ignoring it: the wake-up has done its work already.
+// over a second connection, and asks where a window lies when it handles
+// its events; when that window was destroyed just before, the server
+// answers BadWindow and Xlib's default handler would exit. Nothing is lost
+// by ignoring it: the window is gone, and so is what was asked of it.
 int FilterErrors(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow && error->request_code == kRequestSendEvent) return 0;
+    if (error->error_code == BadWindow &&
+        (error->request_code == kRequestSendEvent || error->request_code == kRequestTranslateCoords))
+        return 0;
     return previousHandler ? previousHandler(display, error) : 0;
 }
 
