@@ -134,7 +134,14 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam) {
-        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        // Only a procedure that SetTimer was given is called: a WM_TIMER
+        // posted by anyone else must not choose what code runs.
+        const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        const auto& timers = S().timers;
+        const bool registered = std::any_of(timers.begin(), timers.end(), [&](const Timer& t) {
+            return t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc;
+        });
+        if (registered) proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);

@@ -179,4 +179,26 @@ TEST_F(QueueDeathTest, AWaitThatCanNeverEndAbortsWithAReason) {
         "virtual time would pass 1000 ms");
 }
 
+int gTimerProcCalls = 0;
+void CountingTimerProc(HWND, UINT, UINT_PTR, DWORD) { ++gTimerProcCalls; }
+void ForgedTimerProc(HWND, UINT, UINT_PTR, DWORD) { ADD_FAILURE() << "a posted WM_TIMER chose the code to run"; }
+
+TEST_F(QueueTest, OnlyATimersOwnProcedureIsCalled) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 10, 10});
+    Drain();
+    gTimerProcCalls = 0;
+    ASSERT_NE(SetTimer(w, 3, 50, &CountingTimerProc), 0u);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, WM_TIMER, WM_TIMER));
+    DispatchMessage(&msg);
+    EXPECT_EQ(gTimerProcCalls, 1);
+    // The same window and id, but a procedure SetTimer never saw.
+    PostMessage(w, WM_TIMER, 3, reinterpret_cast<LPARAM>(&ForgedTimerProc));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    DispatchMessage(&msg);
+    EXPECT_EQ(gTimerProcCalls, 1);
+    KillTimer(w, 3);
+}
+
 }  // namespace
