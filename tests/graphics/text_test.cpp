@@ -32,8 +32,8 @@ struct TextFixture : ::testing::Test {
 TEST_F(TextFixture, UmlautIsMeasuredAsItsOwnLetter) {
     for (const int height : {-11, -13}) {
         canvas.Font()->Height = height;
-        const int withUmlaut = canvas.TextWidth("Sch\xFCsse:");
-        const int plain = canvas.TextWidth("Schusse");
+        const int withUmlaut = canvas.TextWidth("Gr\xFCne:");
+        const int plain = canvas.TextWidth("Grune");
         EXPECT_GT(plain, 0);
         EXPECT_EQ(withUmlaut - plain, canvas.TextWidth("\xFC") - canvas.TextWidth("u") + canvas.TextWidth(":")) << height;
     }
@@ -56,20 +56,20 @@ TEST_F(TextFixture, HeightsFollowTheWindowsConvention) {
 
 TEST_F(TextFixture, UnknownFacesFallBackToSansSerif) {
     canvas.Font()->Name = "No Such Face At All";
-    const int unknown = canvas.TextWidth("Treffer: 0");
+    const int unknown = canvas.TextWidth("Seite: 0");
     canvas.Font()->Name = "sans-serif";
-    EXPECT_EQ(unknown, canvas.TextWidth("Treffer: 0"));
+    EXPECT_EQ(unknown, canvas.TextWidth("Seite: 0"));
     EXPECT_GT(unknown, 0);
 }
 
 TEST_F(TextFixture, TextOutDrawsInTheFontColourFromTheCellTop) {
     canvas.Font()->Color = clRed;
-    canvas.TextOut(10, 5, "Info");
+    canvas.TextOut(10, 5, "Ende");
     const RECT ink = Ink();
     EXPECT_GE(ink.left, 10);
     EXPECT_GE(ink.top, 5);
-    EXPECT_LE(ink.right, 10 + canvas.TextWidth("Info"));
-    EXPECT_LE(ink.bottom, 5 + canvas.TextHeight("Info"));
+    EXPECT_LE(ink.right, 10 + canvas.TextWidth("Ende"));
+    EXPECT_LE(ink.bottom, 5 + canvas.TextHeight("Ende"));
     bool red = false;
     for (auto p : bitmap.Surface().pixels) red = red || p == 0xFF0000;
     EXPECT_TRUE(red) << "fully covered pixels take the font colour";
@@ -77,7 +77,7 @@ TEST_F(TextFixture, TextOutDrawsInTheFontColourFromTheCellTop) {
 
 TEST_F(TextFixture, TextRectClipsToItsRectangle) {
     const RECT box{20, 10, 40, 20};
-    canvas.TextRect(box, 15, 8, "Geschwindigkeit");
+    canvas.TextRect(box, 15, 8, "Einstellungen");
     const RECT ink = Ink();
     EXPECT_GE(ink.left, box.left);
     EXPECT_GE(ink.top, box.top);
@@ -88,7 +88,7 @@ TEST_F(TextFixture, TextRectClipsToItsRectangle) {
 
 TEST_F(TextFixture, FormattedTextAlignsAndWraps) {
     struct Case { TTextFormat format; int expectLeft, expectRight; };
-    const int width = canvas.TextWidth("Start");
+    const int width = canvas.TextWidth("Weiter");
     const Case cases[] = {
         {tfLeft, 0, width},
         {tfCenter, (160 - width) / 2, (160 - width) / 2 + width},
@@ -97,7 +97,7 @@ TEST_F(TextFixture, FormattedTextAlignsAndWraps) {
     for (const auto& c : cases) {
         SetUp();
         RECT r{0, 0, 160, 40};
-        canvas.TextRect(r, "Start", c.format | tfVerticalCenter);
+        canvas.TextRect(r, "Weiter", c.format | tfVerticalCenter);
         const RECT ink = Ink();
         EXPECT_GE(ink.left, c.expectLeft - 1) << c.format;
         EXPECT_LE(ink.right, c.expectRight + 1) << c.format;
@@ -108,38 +108,38 @@ TEST_F(TextFixture, FormattedTextAlignsAndWraps) {
 
     SetUp();
     RECT measure{0, 0, 60, 0};
-    canvas.TextRect(measure, "Hier nun die Auswertung der Treffer", tfWordBreak | tfCalcRect);
+    canvas.TextRect(measure, "Bitte warten Sie einen Augenblick hier", tfWordBreak | tfCalcRect);
     const int lines = measure.bottom / canvas.TextHeight("H");
     EXPECT_GE(lines, 3);
     EXPECT_EQ(measure.bottom % canvas.TextHeight("H"), 0);
-    EXPECT_LE(measure.right, 60 + canvas.TextWidth("Auswertung"));
+    EXPECT_LE(measure.right, 60 + canvas.TextWidth("Augenblick"));
     EXPECT_EQ(Ink().right, -1) << "measuring draws nothing";
 }
 
 TEST_F(TextFixture, OpaqueBrushFillsTheTextCell) {
     canvas.Brush()->Style = bsSolid;
     canvas.Brush()->Color = clBlue;
-    canvas.TextOut(0, 0, "Beenden");
+    canvas.TextOut(0, 0, "Abbrechen");
     EXPECT_EQ(bitmap.Surface().Row(0)[0], 0x0000FFu);
-    EXPECT_EQ(bitmap.Surface().Row(canvas.TextHeight("B") - 1)[canvas.TextWidth("Beenden") - 1], 0x0000FFu);
-    EXPECT_EQ(bitmap.Surface().Row(0)[canvas.TextWidth("Beenden")], 0xFFFFFFu);
+    EXPECT_EQ(bitmap.Surface().Row(canvas.TextHeight("B") - 1)[canvas.TextWidth("Abbrechen") - 1], 0x0000FFu);
+    EXPECT_EQ(bitmap.Surface().Row(0)[canvas.TextWidth("Abbrechen")], 0xFFFFFFu);
 }
 
 TEST_F(TextFixture, DrawingALabelTwiceRasterisesItOnce) {
     canvas.Font()->Height = -13;
     canvas.Font()->Style = fsItalic;
-    canvas.TextOut(0, 0, "Treffer: 7");
+    canvas.TextOut(0, 0, "Seite: 7");
     const std::size_t after = GlyphsRasterised();
-    canvas.TextOut(0, 20, "Treffer: 7");
+    canvas.TextOut(0, 20, "Seite: 7");
     EXPECT_EQ(GlyphsRasterised(), after);
     canvas.TextOut(0, 20, "Q");
     EXPECT_EQ(GlyphsRasterised(), after + 1);
 }
 
 TEST_F(TextFixture, BoldIsWider) {
-    const int regular = canvas.TextWidth("Geschwindigkeit");
+    const int regular = canvas.TextWidth("Einstellungen");
     canvas.Font()->Style = fsBold | fsUnderline;
-    EXPECT_GT(canvas.TextWidth("Geschwindigkeit"), regular);
+    EXPECT_GT(canvas.TextWidth("Einstellungen"), regular);
 }
 
 }  // namespace
