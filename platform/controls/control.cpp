@@ -1,5 +1,7 @@
 #include "platform/controls/control.h"
 
+#include <algorithm>
+
 #include "platform/classes/classinfo.h"
 #include "platform/classes/exceptions.h"
 #include "platform/controls/form.h"
@@ -43,6 +45,11 @@ const Classes::TClassInfo& TControl::ClassInfo() {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    // The 16 bits a mouse message carries; no sum of two overflows.
+    ALeft = std::clamp(ALeft, -32768, 32767);
+    ATop = std::clamp(ATop, -32768, 32767);
+    AWidth = std::clamp(AWidth, 0, 32767);
+    AHeight = std::clamp(AHeight, 0, 32767);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     InvalidateOnParent();
     FLeft = ALeft;

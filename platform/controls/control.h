@@ -3,7 +3,8 @@
 // SetCaption(value), as TComponent's Name(); events are std::function
 // members (OnClick). Messages travel WndProc -> Dispatch -> the handler for
 // the number -> DefaultHandler, as in the classic library, so a class may
-// override Dispatch to route a number of its own.
+// override Dispatch to route a number of its own. Bounds are held within
+// the 16 bits of a mouse message's coordinates; sizes are never negative.
 #include "platform/classes/component.h"
 #include "platform/controls/controltypes.h"
 #include "platform/controls/tmessage.h"

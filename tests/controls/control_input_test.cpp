@@ -1,4 +1,5 @@
 // Mouse and keyboard routing, painting of graphic children, fonts that follow the parent.
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,32 @@ INSTANTIATE_TEST_SUITE_P(Clicks, GraphicMouseTest,
                                            MouseCase{"ReleasedOutside", {25, 35}, {100, 100}, false},
                                            MouseCase{"LastPixel", {59, 49}, {59, 49}, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ControlTest, BoundsBeyondSixteenBitsAreHeldThereAndSizesAreNeverNegative) {
+    struct Case {
+        int left, top, width, height;
+        RECT expected;
+    } cases[] = {
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX, {32767, 32767, 65534, 65534}},
+        {INT_MIN, INT_MIN, INT_MAX, 10, {-32768, -32768, -1, -32758}},
+        {5, 6, INT_MIN, -3, {5, 6, 5, 6}},
+        {-7, 8, 40, 20, {-7, 8, 33, 28}},
+    };
+    auto* swatch = new TSwatch(form.get());
+    swatch->SetParent(form.get());
+    auto* box = new TCustomControl(form.get());
+    box->SetParent(form.get());
+    form->Show();
+    for (const Case& c : cases) {
+        for (TControl* control : {static_cast<TControl*>(swatch), static_cast<TControl*>(box)}) {
+            control->SetBounds(c.left, c.top, c.width, c.height);
+            EXPECT_EQ(control->BoundsRect(), c.expected) << control->ClassName().str() << " at " << c.left << ", " << c.top;
+        }
+        app->ProcessMessages();
+        Click(form->Handle(), 10, 10);
+        app->ProcessMessages();
+    }
+}
 
 TEST_F(ControlTest, AClickBesideTheGraphicChildIsTheParentsClick) {
     auto* swatch = new TSwatch(form.get());
