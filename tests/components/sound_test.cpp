@@ -18,6 +18,7 @@
 #include "platform/windows/resources.h"
 #include "platform/windows/window.h"
 #include "tests/mmsystem/fixtures.h"
+#include "tests/support/events.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ protected:
             if (!box || box == FLastBox) return;
             FLastBox = box;
             boxes.push_back(backend->Native(box)->title);
-            BackendEvent key;
-            key.kind = BackendEvent::Kind::Key;
-            key.window = box;
-            key.virtualKey = VK_RETURN;
-            key.pressed = true;
-            backend->Schedule(backend->NowMs(), key);
-            key.pressed = false;
-            backend->Schedule(backend->NowMs(), key);
+            PressKey(*backend, box, VK_RETURN);
         });
         SetMultimediaObserver({.onCommand = nullptr, .onSound = [this](const char* image, UINT flags, BOOL) { calls.push_back({image, flags}); }});
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backends/headless/headless_backend.h"
+#include "tests/support/events.h"
 #include "platform/forms/application.h"
 #include "platform/windows/window.h"
 
@@ -22,16 +23,6 @@ public:
 
     // Input now, delivered at the next look at the queue.
     void Input(BackendEvent event) { backend->Schedule(backend->NowMs(), event); }
-
-    static BackendEvent Mouse(BackendEvent::Kind kind, HWND top, int x, int y, int button = 1) {
-        BackendEvent e;
-        e.kind = kind;
-        e.window = top;
-        e.x = x;
-        e.y = y;
-        e.button = button;
-        return e;
-    }
 
     // To the active window, which passes it to the focus.
     static BackendEvent Key(int virtualKey, bool pressed, bool shift = false, bool alt = false) {

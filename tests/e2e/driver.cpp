@@ -9,6 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/windows/resources.h"
 #include "platform/windows/window.h"
+#include "tests/support/events.h"
 
 void GameTest::SetUp() {
     backend = &HeadlessBackend::Install();
@@ -96,16 +97,7 @@ void GameTest::Click(TControl* control, int button, std::uint64_t delayMs) {
     ClickAt(static_cast<TWinControl*>(form)->Handle(), at.x, at.y, button, false, delayMs);
 }
 
-void GameTest::Key(HWND topLevel, int virtualKey) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::Key;
-    event.window = topLevel;
-    event.virtualKey = virtualKey;
-    event.pressed = true;
-    backend->Schedule(backend->NowMs(), event);
-    event.pressed = false;
-    backend->Schedule(backend->NowMs(), event);
-}
+void GameTest::Key(HWND topLevel, int virtualKey) { PressKey(*backend, topLevel, virtualKey); }
 
 void GameTest::CloseRequest(HWND topLevel) {
     BackendEvent event;

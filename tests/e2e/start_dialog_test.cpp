@@ -18,6 +18,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture.h"
 #include "platform/windows/window.h"
+#include "tests/support/events.h"
 
 namespace {
 
@@ -30,14 +31,7 @@ protected:
     void TearDown() override { SetBackend(nullptr); }
 
     void Press(HWND window, int virtualKey) {
-        BackendEvent e;
-        e.kind = BackendEvent::Kind::Key;
-        e.window = window;
-        e.virtualKey = virtualKey;
-        e.pressed = true;
-        backend->Schedule(backend->NowMs(), e);
-        e.pressed = false;
-        backend->Schedule(backend->NowMs(), e);
+        PressKey(*backend, window, virtualKey);
         MSG msg;
         for (int guard = 0; PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
             ASSERT_LT(guard, 10'000) << "the queue never runs empty";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backends/headless/headless_backend.h"
+#include "tests/support/events.h"
 #include "platform/windows/rect.h"
 #include "platform/windows/window.h"
 
@@ -79,16 +80,6 @@ protected:
 
     // Input at the current virtual time, delivered at the next peek.
     void Input(BackendEvent event) { backend->Schedule(backend->NowMs(), event); }
-
-    static BackendEvent Mouse(BackendEvent::Kind kind, HWND top, int x, int y, int button = 1) {
-        BackendEvent e;
-        e.kind = kind;
-        e.window = top;
-        e.x = x;
-        e.y = y;
-        e.button = button;
-        return e;
-    }
 
     HeadlessBackend* backend = nullptr;
     std::deque<Recorder> procs;

@@ -1,0 +1,25 @@
+#pragma once
+// Input as a backend reports it, for tests that script it on the headless backend.
+#include "platform/backends/headless/headless_backend.h"
+
+inline BackendEvent Mouse(BackendEvent::Kind kind, HWND top, int x, int y, int button = 1) {
+    BackendEvent e;
+    e.kind = kind;
+    e.window = top;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    return e;
+}
+
+// Pressed and released at the current virtual time.
+inline void PressKey(HeadlessBackend& backend, HWND top, int virtualKey) {
+    BackendEvent e;
+    e.kind = BackendEvent::Kind::Key;
+    e.window = top;
+    e.virtualKey = virtualKey;
+    e.pressed = true;
+    backend.Schedule(backend.NowMs(), e);
+    e.pressed = false;
+    backend.Schedule(backend.NowMs(), e);
+}
