@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/graphics/graphicerror.h"
@@ -176,14 +178,16 @@ Bytes IconFile(int bpp) {
     // AND mask, bottom row first: with 4 bits the bottom-right pixel shows the screen.
     const Bytes mask{static_cast<unsigned char>(bpp == 4 ? 0x40 : 0), 0, 0, 0, 0x00, 0, 0, 0};
     image.insert(image.end(), mask.begin(), mask.end());
-    Bytes file(6 + 16);
+    // The image after a directory of 6 + 16 bytes; sized once, as GCC 12 at -O2
+    // takes a range insert into a 22-byte vector for a write past its end.
+    Bytes file(6 + 16 + image.size());
+    std::copy(image.begin(), image.end(), file.begin() + 22);
     Put16(file, 2, 1);
     Put16(file, 4, 1);
     file[6] = 2;
     file[7] = 2;
     Put32(file, 6 + 8, static_cast<std::uint32_t>(image.size()));
     Put32(file, 6 + 12, 22);
-    file.insert(file.end(), image.begin(), image.end());
     return file;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/windows/resources.h"
 #include "tests/graphics/bmpbytes.h"
 
@@ -15,7 +17,10 @@ Bytes CursorFile(int hotX, int hotY) {
     const Bytes andRows{0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0x00, 0, 0, 0, 0x00, 0, 0, 0};
     Bytes image = Dib(4, 8, 1, {0x000000, 0xFFFFFF}, xorRows);
     image.insert(image.end(), andRows.begin(), andRows.end());
-    Bytes file(6 + 16);
+    // The image after a directory of 6 + 16 bytes; sized once, as GCC 12 at -O2
+    // takes a range insert into a 22-byte vector for a write past its end.
+    Bytes file(6 + 16 + image.size());
+    std::copy(image.begin(), image.end(), file.begin() + 22);
     Put16(file, 2, 2);
     Put16(file, 4, 1);
     file[6] = 4;
@@ -24,7 +29,6 @@ Bytes CursorFile(int hotX, int hotY) {
     Put16(file, 6 + 6, static_cast<std::uint32_t>(hotY));
     Put32(file, 6 + 8, static_cast<std::uint32_t>(image.size()));
     Put32(file, 6 + 12, 22);
-    file.insert(file.end(), image.begin(), image.end());
     return file;
 }
 
