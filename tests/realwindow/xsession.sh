@@ -50,13 +50,24 @@ for _ in $(seq 100); do
 done
 [ -s "$workdir/display" ] || { echo "Xvfb did not report a display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$workdir/display")"
+# On a busy machine the first connections can still be refused.
+for _ in $(seq 100); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.05
+done
 
 if [ $wm = 1 ]; then
-  openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
+  # A window manager that could not connect is started again, a few times.
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+    wm_pid=$!
+    pids+=($wm_pid)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+      kill -0 $wm_pid 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 $wm_pid 2>/dev/null && break   # alive but slow: no second one
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { cat "$workdir/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
