@@ -88,7 +88,8 @@ TEST_F(GameTest, InfoShowsTheAboutBoxOverTheStartDialog) {
 class SpeedTest : public GameTest, public ::testing::WithParamInterface<std::pair<int, unsigned>> {};
 
 TEST_P(SpeedTest, TicksFollowTheSpeed) {
-    const auto [speed, interval] = GetParam();
+    const int speed = GetParam().first;
+    const unsigned interval = GetParam().second;
     Then([&] { return StartDialogShown(); }, [&] {
         MainWnd->TrackBar1->SetPosition(speed);
         Click(MainWnd->BitBtn2);
