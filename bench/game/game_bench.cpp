@@ -21,6 +21,7 @@
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/observer.h"
 #include "platform/windows/resources.h"
+#include "tests/e2e/silhouette.h"
 
 // The game window's friend: reads where the hamster stands.
 struct TGameWndInspector {
@@ -60,27 +61,17 @@ void BM_GameTick(benchmark::State& state) {
 }
 BENCHMARK(BM_GameTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A point inside the hamster's silhouette, near its middle.
-POINT OnSilhouette() {
-    TBitmap mask;
-    mask.LoadFromResourceName(HInstance, "HamsterInv");
-    for (int r = 0; r < 38; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if (mask.Canvas()->Pixels(50 + dx, 38 + dy) == clBlack) return {50 + dx, 38 + dy};
-    return {-1, -1};
-}
-
 void BM_ReleaseToHitSound(benchmark::State& state) {
     if (std::filesystem::exists("Music.rmi")) {
         state.SkipWithError("run where there is no Music.rmi: the music would fill the output before the hit sound");
         return;
     }
-    const POINT aim = OnSilhouette();
-    if (aim.x < 0) {
+    const std::optional<POINT> silhouette = OnSilhouette();
+    if (!silhouette) {
         state.SkipWithError("the hamster's mask has no silhouette");
         return;
     }
+    const POINT aim = *silhouette;
     HeadlessBackend& backend = InstallBackend();
     auto game = std::make_unique<TGameWnd>(nullptr);
 

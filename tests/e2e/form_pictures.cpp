@@ -10,6 +10,7 @@
 #include <string>
 
 #include "driver.h"
+#include "silhouette.h"
 #include "forms/MainWindow.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/draw3d.h"
@@ -172,18 +173,6 @@ void Save(TForm& form, const std::string& path, HCURSOR cursor = nullptr, POINT 
     WritePng(picture, path);
 }
 
-// A point of the live hamster's silhouette near its middle, relative to its corner.
-POINT OnSilhouette() {
-    TBitmap mask;
-    mask.LoadFromResourceName(HInstance, "HamsterInv");
-    for (int r = 0; r < 38; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if (mask.Canvas()->Pixels(50 + dx, 38 + dy) == clBlack) return {50 + dx, 38 + dy};
-    ADD_FAILURE() << "the hamster mask has no silhouette";
-    return {50, 38};
-}
-
 TEST_F(GameTest, FormPictures) {
     POINT shot{};
     Then([&] { return StartDialogShown(); }, [&] {
@@ -191,7 +180,9 @@ TEST_F(GameTest, FormPictures) {
         Click(MainWnd->BitBtn2);
     });
     Then([&] { return jumps.size() == 3; }, [&] {
-        const POINT offset = OnSilhouette();
+        const std::optional<POINT> silhouette = OnSilhouette();
+        ASSERT_TRUE(silhouette) << "the hamster mask has no silhouette";
+        const POINT offset = *silhouette;
         shot = {Hamster().x + offset.x, Hamster().y + offset.y};
         ClickAt(Game()->Handle(), shot.x, shot.y);
     });

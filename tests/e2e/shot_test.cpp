@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "driver.h"
+#include "silhouette.h"
 #include "forms/MainWindow.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/label.h"
@@ -27,16 +28,6 @@ TBitmap& Picture(const char* name) {
 }
 
 bool MaskBlack(int x, int y) { return Picture("HamsterInv").Canvas()->Pixels(x, y) == clBlack; }
-
-// A point of the silhouette near its middle.
-POINT OnSilhouette() {
-    for (int r = 0; r < 40; ++r)
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx)
-                if (MaskBlack(50 + dx, 38 + dy)) return {50 + dx, 38 + dy};
-    ADD_FAILURE() << "the hamster mask has no silhouette";
-    return {0, 0};
-}
 
 // Off the silhouette, where the backdrop under the place is (or is not) pure black.
 std::optional<POINT> OffSilhouette(bool black, POINT place) {
@@ -115,20 +106,20 @@ TEST_P(ShotTest, ReleaseIsScoredByTheSilhouetteAndTheWindowsBlackPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Releases, ShotTest,
     ::testing::Values(
-        Shot{"OnTheSilhouette", [] { return std::optional(OnSilhouette()); }, 1, false, true},
-        Shot{"RightButton", [] { return std::optional(OnSilhouette()); }, 2, false, true},
-        Shot{"MiddleButtonWithShift", [] { return std::optional(OnSilhouette()); }, 3, true, true},
+        Shot{"OnTheSilhouette", [] { return OnSilhouette(); }, 1, false, true},
+        Shot{"RightButton", [] { return OnSilhouette(); }, 2, false, true},
+        Shot{"MiddleButtonWithShift", [] { return OnSilhouette(); }, 3, true, true},
         Shot{"OffTheSilhouette", [] { return OffSilhouette(false, kPlaces[0]); }, 1, false, false},
         Shot{"OnABlackBackdropPixel", [] { return OffSilhouette(true, kPlaces[2]); }, 1, false, true, 2},
-        Shot{"OneLeftOfTheRectangle", [] { return std::optional(POINT{-1, OnSilhouette().y}); }, 1, false, false},
-        Shot{"OneAboveTheRectangle", [] { return std::optional(POINT{OnSilhouette().x, -1}); }, 1, false, false},
+        Shot{"OneLeftOfTheRectangle", [] { return std::optional(POINT{-1, OnSilhouette().value().y}); }, 1, false, false},
+        Shot{"OneAboveTheRectangle", [] { return std::optional(POINT{OnSilhouette().value().x, -1}); }, 1, false, false},
         Shot{"OnTheRightEdge", [] { return std::optional(POINT{100, 38}); }, 1, false, false},
         Shot{"OnTheBottomEdge", [] { return std::optional(POINT{50, 77}); }, 1, false, false}),
     [](const ::testing::TestParamInfo<Shot>& param) { return std::string(param.param.name); });
 
 // Before the first jump the hamster rectangle is at (0, 0), where none is drawn.
 TEST_F(GameTest, AReleaseBeforeTheFirstJumpIsTestedAtTheOrigin) {
-    const POINT at = OnSilhouette();
+    const POINT at = OnSilhouette().value();
     Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn2); });
     Then([&] { return Game() && Game()->Visible() && jumps.empty(); }, [&] { ClickAt(Game()->Handle(), at.x, at.y); });
     Then([&] { return !sounds.empty(); }, [&] {
@@ -143,7 +134,7 @@ TEST_F(GameTest, AReleaseBeforeTheFirstJumpIsTestedAtTheOrigin) {
 
 // A second game gets a fresh window: no graves, and the places go on where the first game stopped.
 TEST_F(GameTest, ASecondGameStartsCleanAndContinuesTheSequence) {
-    const POINT at = OnSilhouette();
+    const POINT at = OnSilhouette().value();
     std::size_t firstGameJumps = 0;
     Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn2); });
     Then([&] { return jumps.size() == 1; }, [&] {
