@@ -126,6 +126,14 @@ SdlBackend::SdlBackend(const std::string& applicationName) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     InstallX11ErrorFilter();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the video system");
+    // Without a display SDL falls back by itself to drivers that show
+    // nothing; the program would then run where nobody can see it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw System::EOSError("No display to show the windows on");
+    }
     FWakeEvent = SDL_RegisterEvents(1);
     if (FWakeEvent == static_cast<Uint32>(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
