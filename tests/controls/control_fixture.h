@@ -36,12 +36,7 @@ public:
         return e;
     }
 
-    static BackendEvent CloseRequest(HWND top) {
-        BackendEvent e;
-        e.kind = BackendEvent::Kind::Close;
-        e.window = top;
-        return e;
-    }
+    static BackendEvent CloseRequest(HWND top) { return CloseRequestEvent(top); }
 
     void Click(HWND top, int x, int y) {
         Input(Mouse(BackendEvent::Kind::MouseDown, top, x, y));

@@ -71,19 +71,12 @@ std::string GameTest::SoundName(const char* image) const {
 }
 
 void GameTest::ClickAt(HWND topLevel, int x, int y, int button, bool shift, std::uint64_t delayMs) {
-    BackendEvent event;
-    event.window = topLevel;
-    event.x = x;
-    event.y = y;
-    event.button = button;
-    event.shift = shift;
-    event.kind = BackendEvent::Kind::MouseMove;
     const std::uint64_t at = backend->NowMs() + delayMs;
-    backend->Schedule(at, event);
-    event.kind = BackendEvent::Kind::MouseDown;
-    backend->Schedule(at, event);
-    event.kind = BackendEvent::Kind::MouseUp;
-    backend->Schedule(at, event);
+    for (const auto kind : {BackendEvent::Kind::MouseMove, BackendEvent::Kind::MouseDown, BackendEvent::Kind::MouseUp}) {
+        BackendEvent event = Mouse(kind, topLevel, x, y, button);
+        event.shift = shift;
+        backend->Schedule(at, event);
+    }
 }
 
 void GameTest::Click(TControl* control, int button, std::uint64_t delayMs) {
@@ -99,12 +92,7 @@ void GameTest::Click(TControl* control, int button, std::uint64_t delayMs) {
 
 void GameTest::Key(HWND topLevel, int virtualKey) { PressKey(*backend, topLevel, virtualKey); }
 
-void GameTest::CloseRequest(HWND topLevel) {
-    BackendEvent event;
-    event.kind = BackendEvent::Kind::Close;
-    event.window = topLevel;
-    backend->Schedule(backend->NowMs(), event);
-}
+void GameTest::CloseRequest(HWND topLevel) { backend->Schedule(backend->NowMs(), CloseRequestEvent(topLevel)); }
 
 TGameWnd* GameTest::Game() const {
     if (!MainWnd) return nullptr;

@@ -12,6 +12,14 @@ inline BackendEvent Mouse(BackendEvent::Kind kind, HWND top, int x, int y, int b
     return e;
 }
 
+// The window manager asking a top-level window to close.
+inline BackendEvent CloseRequestEvent(HWND top) {
+    BackendEvent e;
+    e.kind = BackendEvent::Kind::Close;
+    e.window = top;
+    return e;
+}
+
 // Pressed and released at the current virtual time.
 inline void PressKey(HeadlessBackend& backend, HWND top, int virtualKey) {
     BackendEvent e;
