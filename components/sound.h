@@ -1,6 +1,7 @@
 #pragma once
 // A non-visual component that holds one wave sound in memory and plays it
-// on request, from the program's resources or from a file.
+// on request, from the program's resources or from a file. The program
+// exports the marked operations for whoever builds on the component.
 #include <memory>
 
 #include "platform/classes/component.h"
@@ -13,8 +14,8 @@ enum TPlayMode : unsigned char { sndPlaySync, sndPlayAsync, sndLoop };
 
 class TWavePlay : public Classes::TComponent {
 public:
-    explicit TWavePlay(Classes::TComponent* AOwner);
-    ~TWavePlay() override;
+    [[gnu::visibility("default")]] explicit TWavePlay(Classes::TComponent* AOwner);
+    [[gnu::visibility("default")]] ~TWavePlay() override;
 
     static const Classes::TClassInfo& ClassInfo();
 
@@ -24,18 +25,18 @@ public:
     TPlayMode PlayMode() const { return FPlayMode; }
     void SetPlayMode(TPlayMode mode) { FPlayMode = mode; }
 
-    void ChangeSoundName(System::AnsiString Name);
-    void ChangeSoundType(TSoundType Type);
-    void OpenClose(bool Open);
+    [[gnu::visibility("default")]] void ChangeSoundName(System::AnsiString Name);
+    [[gnu::visibility("default")]] void ChangeSoundType(TSoundType Type);
+    [[gnu::visibility("default")]] void OpenClose(bool Open);
 
-    void Open();
-    void Close();
-    void Play();
+    [[gnu::visibility("default")]] void Open();
+    [[gnu::visibility("default")]] void Close();
+    [[gnu::visibility("default")]] void Play();
     // Ends whatever wave sound the program plays, whichever player started it.
-    void Stop();
+    [[gnu::visibility("default")]] void Stop();
 
 private:
-    bool LoadSound();
+    [[gnu::visibility("default")]] bool LoadSound();
 
     System::AnsiString FSoundName;
     TSoundType FSoundType = sndFile;
@@ -46,5 +47,5 @@ private:
 
 namespace Sound {
 // Puts TWavePlay on the component palette page "Meine Objekte".
-void Register();
+[[gnu::visibility("default")]] void Register();
 }  // namespace Sound
