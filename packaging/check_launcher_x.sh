@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Inside an X session with a window manager: starts an unpacked package's
+# launcher, expects the program to run in its data folder and show the start
+# dialog, then asks the window manager to close the dialog and expects the
+# game to end with exit code 0.
+#
+#   check_launcher_x.sh ROOT
+set -u
+root=$1
+for tool in xdotool xprop wmctrl; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+program=$root/usr/libexec/flitzquast/flitzquast data=$root/usr/share/games/flitzquast
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- program output:" >&2
+  cat "$work/out" >&2
+  exit 1
+}
+within() {
+  local seconds=$1; shift
+  local _
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# From another folder, as a menu would start it.
+(cd / && exec "$root/usr/games/flitzquast") >"$work/out" 2>&1 &
+pid=$!
+running() { [ "$(readlink "/proc/$pid/exe")" = "$program" ]; }
+within 10 running || fail "the launcher did not become $program"
+cwd=$(readlink "/proc/$pid/cwd")
+[ "$cwd" = "$data" ] || fail "the program runs in $cwd, expected $data"
+
+find_dialog() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    if [ "$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" = '_NET_WM_NAME = "Flitzquast Startdialog"' ]; then
+      window=$id
+      return 0
+    fi
+  done
+  return 1
+}
+window=
+within 20 find_dialog || fail "no start dialog 'Flitzquast Startdialog' appeared"
+
+wmctrl -i -c "$window"
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+within 10 exited || fail "the game did not end after the close request"
+wait "$pid"
+status=$?
+pid=
+[ $status = 0 ] || fail "the game ended with exit code $status after the close request"
+echo "PASS: the launcher started the game in $data; it ended on a close request"

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build tree and checks it as Debian would:
+# lintian on the package; then, unpacked, its control fields, its layout
+# (check_layout.sh), the stripped program's exports, and that the unpacked
+# launcher starts the game in an X session and ends it on a close request.
+#
+#   check_package.sh BUILD VERSION RESOURCES XSESSION
+set -u
+build=$1 version=$2 resources=$3 xsession=$4
+skip() { echo "SKIP: $*"; exit 77; }
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian nm file; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The package target's own configuration, written into a folder of its own.
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$work/out/flitzquast_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(cd "$work/out" && echo *.deb)"
+
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian rejects the package"; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+while IFS='|' read -r name value; do
+  [ "$(field "$name")" = "$value" ] || fail "the control field $name is '$(field "$name")', expected '$value'"
+done <<FIELDS
+Package|flitzquast
+Version|$version
+Section|games
+Priority|optional
+FIELDS
+field Maintainer | grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' || fail "the maintainer '$(field Maintainer)' is not 'Name <address>'"
+[ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long part: $(field Description)"
+# Depends: the two that are found by place, and libraries that dpkg-shlibdeps saw linked.
+depends=$(field Depends | sed 's/, /\n/g')
+for needed in "timgm6mb-soundfont | fluid-soundfont-gm" fonts-dejavu-core "libsdl2-2.0-0 (>=" "libsdl2-mixer-2.0-0 (>=" "libfreetype6 (>=" "libfontconfig1 (>=" "libc6 (>="; do
+  grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks '$needed': $(field Depends)"
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+[ "$(ls -A "$root")" = usr ] || fail "the package installs outside /usr: $(ls -A "$root")"
+"$(dirname "$0")/check_layout.sh" "$root/usr" games share/games/flitzquast /usr/games/flitzquast "$resources" || exit $?
+
+# Stripped, and exporting the wave player's operations and nothing else of
+# its own (versioned names are the libraries' data copied into the program;
+# the three without a version the linker's markers).
+program=$root/usr/libexec/flitzquast/flitzquast
+file -b "$program" | grep -q ', stripped' || fail "the program is not stripped: $(file -b "$program")"
+nm -DC --defined-only "$program" | sed 's/^[0-9a-f]* [A-Za-z] //' | grep -v '@' | grep -vxE '_edata|_end|__bss_start' |
+  sort -u >"$work/exports"
+sort >"$work/expected" <<'EXPORTS'
+Sound::Register()
+TWavePlay::ChangeSoundName(System::AnsiString)
+TWavePlay::ChangeSoundType(TSoundType)
+TWavePlay::Close()
+TWavePlay::LoadSound()
+TWavePlay::Open()
+TWavePlay::OpenClose(bool)
+TWavePlay::Play()
+TWavePlay::Stop()
+TWavePlay::TWavePlay(Classes::TComponent*)
+TWavePlay::~TWavePlay()
+EXPORTS
+diff "$work/expected" "$work/exports" >"$work/exports.diff" ||
+  { cat "$work/exports.diff" >&2; fail "the program's exports differ from the wave player's operations (< missing, > extra)"; }
+
+"$xsession" --wm -- "$(dirname "$0")/check_launcher_x.sh" "$root" || exit $?
+echo "PASS: package $(basename "$deb"): lintian, control fields, layout, exports, launcher"
