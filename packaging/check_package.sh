@@ -8,7 +8,7 @@
 set -u
 build=$1 version=$2 resources=$3 xsession=$4
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian nm file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian nm readelf c++filt file; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -47,13 +47,14 @@ dpkg-deb -x "$deb" "$root"
 [ "$(ls -A "$root")" = usr ] || fail "the package installs outside /usr: $(ls -A "$root")"
 "$(dirname "$0")/check_layout.sh" "$root/usr" games share/games/flitzquast /usr/games/flitzquast "$resources" || exit $?
 
-# Stripped, and exporting the wave player's operations and nothing else of
-# its own (versioned names are the libraries' data copied into the program;
-# the three without a version the linker's markers).
+# Stripped, and exporting the wave player's operations and nothing else.
+# Not the program's own: the libraries' data copied into it (copy
+# relocations) and the linker's three markers.
 program=$root/usr/libexec/flitzquast/flitzquast
 file -b "$program" | grep -q ', stripped' || fail "the program is not stripped: $(file -b "$program")"
-nm -DC --defined-only "$program" | sed 's/^[0-9a-f]* [A-Za-z] //' | grep -v '@' | grep -vxE '_edata|_end|__bss_start' |
-  sort -u >"$work/exports"
+readelf -rW "$program" | awk '$3 ~ /_COPY$/ { print $5 }' | sort -u >"$work/copies"
+nm -D --defined-only "$program" | awk '{ print $3 }' | grep -vxE '_edata|_end|__bss_start' | sort -u |
+  comm -23 - "$work/copies" | c++filt | sort -u >"$work/exports"
 sort >"$work/expected" <<'EXPORTS'
 Sound::Register()
 TWavePlay::ChangeSoundName(System::AnsiString)
