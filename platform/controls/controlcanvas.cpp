@@ -39,7 +39,7 @@ void TControlCanvas::BeginDraw() {
         return;
     }
     const HWND handle = windowed->Handle();
-    // The DC is a view; the window system has already marked what it may change.
+    // The DC is a view: what is drawn through the copy is noted in the window's damage all the same.
     const HDC dc = GetDC(handle);
     Use(*dc);
     ReleaseDC(handle, dc);

@@ -2,7 +2,7 @@
 // A canvas on a control. During a paint it draws on the paint DC, moved
 // to the control and clipped to it; otherwise on a fresh DC of the window
 // the control lies in, taken at each Current(): the window system presents
-// what a DC may change from the moment it hands the DC out.
+// what is drawn through it.
 #include "platform/graphics/canvas.h"
 
 class TControl;

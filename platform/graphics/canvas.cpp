@@ -22,13 +22,26 @@ std::uint32_t Combine(std::uint32_t dst, std::uint32_t src, TCopyMode mode) {
     return src;
 }
 
-void CombineRow(std::uint32_t* dst, const std::uint32_t* src, int count, TCopyMode mode) {
+// Blocks of a fixed size, so that the compiler turns each into vector
+// operations even where it vectorises no loop of unknown length (-O2).
+template <class Op>
+void CombineRowWith(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int count, Op op) {
+    constexpr int kBlock = 8;
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (int k = 0; k < kBlock; ++k) dst[i + k] = op(dst[i + k], src[i + k]);
+    for (; i < count; ++i) dst[i] = op(dst[i], src[i]);
+}
+
+// dst and src never overlap: a copy within one surface goes through a copy of its source.
+void CombineRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int count, TCopyMode mode) {
     switch (mode) {
-    case cmSrcCopy: std::memmove(dst, src, static_cast<std::size_t>(count) * sizeof *dst); return;
-    case cmSrcPaint: for (int i = 0; i < count; ++i) dst[i] |= src[i]; return;
-    case cmSrcAnd: for (int i = 0; i < count; ++i) dst[i] &= src[i]; return;
-    case cmSrcInvert: for (int i = 0; i < count; ++i) dst[i] ^= src[i]; return;
-    case cmNotSrcCopy: for (int i = 0; i < count; ++i) dst[i] = ~src[i] & 0x00FFFFFF; return;
+    case cmSrcCopy: std::memcpy(dst, src, static_cast<std::size_t>(count) * sizeof *dst); return;
+    case cmSrcPaint: return CombineRowWith(dst, src, count, [](std::uint32_t d, std::uint32_t s) { return d | s; });
+    case cmSrcAnd: return CombineRowWith(dst, src, count, [](std::uint32_t d, std::uint32_t s) { return d & s; });
+    case cmSrcInvert: return CombineRowWith(dst, src, count, [](std::uint32_t d, std::uint32_t s) { return d ^ s; });
+    case cmNotSrcCopy:
+        return CombineRowWith(dst, src, count, [](std::uint32_t, std::uint32_t s) { return ~s & 0x00FFFFFF; });
     }
 }
 
@@ -66,43 +79,55 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-// Drawing through the clip, in canvas coordinates.
+// Drawing through the clip, in canvas coordinates. What is written is noted
+// in the context's damage region, clipped; reads note nothing.
 class CanvasPainter {
 public:
     explicit CanvasPainter(const TCanvas& canvas, const RECT* narrower = nullptr) {
         if (!canvas.FHandle || !canvas.FHandle->surface) return;
-        FSurface = canvas.FHandle->surface;
-        FOrigin = canvas.FHandle->origin;
-        FClip = canvas.SurfaceClip();
+        FContext = canvas.FHandle;
+        FSurface = FContext->surface;
+        FOrigin = FContext->origin;
+        FLimit = canvas.SurfaceLimit();
         if (narrower) {
             RECT n = *narrower;
             OffsetRect(&n, FOrigin.x, FOrigin.y);
-            std::vector<RECT> kept;
-            for (const RECT& c : FClip)
-                if (RECT piece; IntersectRect(&piece, c, n)) kept.push_back(piece);
-            FClip = std::move(kept);
+            IntersectRect(&FLimit, FLimit, n);
         }
     }
 
-    bool Ok() const { return FSurface && !FClip.empty(); }
+    bool Ok() const { return FSurface && !IsRectEmpty(FLimit) && !FContext->clip.Empty(); }
 
-    // Calls f with each visible piece of r, in surface coordinates.
+    // Calls f with each visible piece of r, in surface coordinates: for reading.
     template <class F>
     void ForEach(RECT r, F&& f) const {
+        if (!FSurface) return;
         OffsetRect(&r, FOrigin.x, FOrigin.y);
-        for (const RECT& c : FClip)
+        if (!IntersectRect(&r, r, FLimit)) return;
+        for (const RECT& c : FContext->clip.Rects()) {
+            if (c.top >= r.bottom) break;   // the rectangles run top to bottom
             if (RECT piece; IntersectRect(&piece, c, r)) f(piece);
+        }
+    }
+
+    // The same for writing: each piece is noted as changed.
+    template <class F>
+    void ForEachWritten(const RECT& r, F&& f) const {
+        ForEach(r, [&](const RECT& piece) {
+            f(piece);
+            if (FContext->damage) FContext->damage->Union(piece);
+        });
     }
 
     void Fill(const RECT& r, std::uint32_t pixel) const {
-        ForEach(r, [&](const RECT& piece) {
+        ForEachWritten(r, [&](const RECT& piece) {
             for (int y = piece.top; y < piece.bottom; ++y)
                 std::fill(FSurface->Row(y) + piece.left, FSurface->Row(y) + piece.right, pixel);
         });
     }
     void Plot(int x, int y, std::uint32_t pixel) const { Fill(RECT{x, y, x + 1, y + 1}, pixel); }
     void Invert(int x, int y) const {
-        ForEach(RECT{x, y, x + 1, y + 1}, [&](const RECT& p) { FSurface->Row(p.top)[p.left] ^= 0x00FFFFFF; });
+        ForEachWritten(RECT{x, y, x + 1, y + 1}, [&](const RECT& p) { FSurface->Row(p.top)[p.left] ^= 0x00FFFFFF; });
     }
 
     // dest in canvas coordinates, source in its surface's; scaled and flipped as the rectangles say.
@@ -128,42 +153,10 @@ public:
             Blit(dest, copy, sourceRect, mode, transparent);
             return;
         }
-
-        std::vector<int> columns(static_cast<std::size_t>(dw)), rows(static_cast<std::size_t>(dh));
-        for (int i = 0; i < dw; ++i) {
-            const int j = sourceRect.left + MapIndex(flipX ? dw - 1 - i : i, dw, sw);
-            columns[static_cast<std::size_t>(i)] = j >= 0 && j < source.width ? j : -1;
-        }
-        for (int i = 0; i < dh; ++i) {
-            const int j = sourceRect.top + MapIndex(flipY ? dh - 1 - i : i, dh, sh);
-            rows[static_cast<std::size_t>(i)] = j >= 0 && j < source.height ? j : -1;
-        }
-        const bool straight = dw == sw && !flipX && !transparent;
-        const int destLeft = dest.left + FOrigin.x, destTop = dest.top + FOrigin.y;
-
-        ForEach(dest, [&](const RECT& piece) {
-            for (int y = piece.top; y < piece.bottom; ++y) {
-                const int sy = rows[static_cast<std::size_t>(y - destTop)];
-                if (sy < 0) continue;
-                const std::uint32_t* src = source.Row(sy);
-                std::uint32_t* dst = FSurface->Row(y);
-                if (straight) {
-                    // The columns with a source pixel form one run.
-                    int x0 = piece.left, x1 = piece.right;
-                    while (x0 < x1 && columns[static_cast<std::size_t>(x0 - destLeft)] < 0) ++x0;
-                    while (x1 > x0 && columns[static_cast<std::size_t>(x1 - 1 - destLeft)] < 0) --x1;
-                    if (x0 < x1) CombineRow(dst + x0, src + columns[static_cast<std::size_t>(x0 - destLeft)], x1 - x0, mode);
-                    continue;
-                }
-                for (int x = piece.left; x < piece.right; ++x) {
-                    const int sx = columns[static_cast<std::size_t>(x - destLeft)];
-                    if (sx < 0) continue;
-                    const std::uint32_t s = src[sx];
-                    if (transparent && s == *transparent) continue;
-                    dst[x] = Combine(dst[x], s, mode);
-                }
-            }
-        });
+        if (dw == sw && dh == sh && !flipX && !flipY)
+            Straight(dest, source, sourceRect, mode, transparent);
+        else
+            Mapped(dest, source, sourceRect, flipX, flipY, mode, transparent);
     }
 
     // A run of pixels on row y, x0 included, x1 not.
@@ -176,7 +169,7 @@ public:
         for (const char c : text) {
             const Glyph& g = face.GlyphOf(System::Cp1252ToUnicode(static_cast<unsigned char>(c)));
             const int gx = x + g.left, gy = baseline - g.top;
-            ForEach(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& piece) {
+            ForEachWritten(RECT{gx, gy, gx + g.width, gy + g.height}, [&](const RECT& piece) {
                 for (int py = piece.top; py < piece.bottom; ++py) {
                     const std::uint8_t* cov = g.coverage.data() + static_cast<std::size_t>((py - FOrigin.y - gy) * g.width);
                     std::uint32_t* dst = FSurface->Row(py);
@@ -189,9 +182,68 @@ public:
     }
 
 private:
+    // One source pixel per destination pixel: rows straight across, no tables.
+    void Straight(RECT dest, const PixelSurface& source, const RECT& sourceRect, TCopyMode mode,
+                  std::optional<std::uint32_t> transparent) const {
+        const int dx = dest.left - sourceRect.left, dy = dest.top - sourceRect.top;
+        // Where the source has pixels, in canvas coordinates.
+        RECT covered{dx, dy, dx + source.width, dy + source.height};
+        if (!IntersectRect(&dest, dest, covered)) return;
+        const int sx = FOrigin.x + dx, sy = FOrigin.y + dy;   // surface to source offsets
+        ForEachWritten(dest, [&](const RECT& piece) {
+            const int count = piece.right - piece.left;
+            for (int y = piece.top; y < piece.bottom; ++y) {
+                const std::uint32_t* src = source.Row(y - sy) + (piece.left - sx);
+                std::uint32_t* dst = FSurface->Row(y) + piece.left;
+                if (!transparent) {
+                    CombineRow(dst, src, count, mode);
+                    continue;
+                }
+                for (int i = 0; i < count; ++i)
+                    if (src[i] != *transparent) dst[i] = Combine(dst[i], src[i], mode);
+            }
+        });
+    }
+
+    // Scaled by nearest neighbour, or flipped.
+    void Mapped(RECT dest, const PixelSurface& source, const RECT& sourceRect, bool flipX, bool flipY, TCopyMode mode,
+                std::optional<std::uint32_t> transparent) const {
+        const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+        const int sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
+        std::vector<int> columns(static_cast<std::size_t>(dw)), rows(static_cast<std::size_t>(dh));
+        // The mapping is monotonic, so the places with a source pixel form one run each way.
+        RECT covered{dest.right, dest.bottom, dest.left, dest.top};
+        for (int i = 0; i < dw; ++i) {
+            const int j = sourceRect.left + MapIndex(flipX ? dw - 1 - i : i, dw, sw);
+            const bool inside = j >= 0 && j < source.width;
+            columns[static_cast<std::size_t>(i)] = j;
+            if (inside) covered.left = std::min<LONG>(covered.left, dest.left + i), covered.right = dest.left + i + 1;
+        }
+        for (int i = 0; i < dh; ++i) {
+            const int j = sourceRect.top + MapIndex(flipY ? dh - 1 - i : i, dh, sh);
+            const bool inside = j >= 0 && j < source.height;
+            rows[static_cast<std::size_t>(i)] = j;
+            if (inside) covered.top = std::min<LONG>(covered.top, dest.top + i), covered.bottom = dest.top + i + 1;
+        }
+        if (IsRectEmpty(covered)) return;
+        const int destLeft = dest.left + FOrigin.x, destTop = dest.top + FOrigin.y;
+        ForEachWritten(covered, [&](const RECT& piece) {
+            for (int y = piece.top; y < piece.bottom; ++y) {
+                const std::uint32_t* src = source.Row(rows[static_cast<std::size_t>(y - destTop)]);
+                std::uint32_t* dst = FSurface->Row(y);
+                for (int x = piece.left; x < piece.right; ++x) {
+                    const std::uint32_t s = src[columns[static_cast<std::size_t>(x - destLeft)]];
+                    if (transparent && s == *transparent) continue;
+                    dst[x] = Combine(dst[x], s, mode);
+                }
+            }
+        });
+    }
+
+    const DeviceContext* FContext = nullptr;
     PixelSurface* FSurface = nullptr;
     POINT FOrigin;
-    std::vector<RECT> FClip;
+    RECT FLimit;   // surface bounds and the canvas's clip rectangle, in surface coordinates
 };
 
 namespace {
@@ -229,25 +281,24 @@ bool EllipseSpan(const RECT& box, int y, int* x0, int* x1) {
 
 }  // namespace
 
-std::vector<RECT> TCanvas::SurfaceClip() const {
-    std::vector<RECT> clip;
-    if (!FHandle || !FHandle->surface) return clip;
-    const RECT bounds{0, 0, FHandle->surface->width, FHandle->surface->height};
-    RECT limit = bounds;
+RECT TCanvas::SurfaceLimit() const {
+    if (!FHandle || !FHandle->surface) return RECT{};
+    RECT limit{0, 0, FHandle->surface->width, FHandle->surface->height};
     if (FClipRect) {
         RECT own = *FClipRect;
         OffsetRect(&own, FHandle->origin.x, FHandle->origin.y);
-        if (!IntersectRect(&limit, bounds, own)) return clip;
+        IntersectRect(&limit, limit, own);
     }
-    for (const RECT& r : FHandle->clip.Rects())
-        if (RECT piece; IntersectRect(&piece, r, limit)) clip.push_back(piece);
-    return clip;
+    return limit;
 }
 
 RECT TCanvas::ClipRect() const {
     RECT bounds;
-    for (const RECT& r : SurfaceClip()) UnionRect(&bounds, bounds, r);
-    if (FHandle) OffsetRect(&bounds, -FHandle->origin.x, -FHandle->origin.y);
+    if (!FHandle || !FHandle->surface) return bounds;
+    const RECT limit = SurfaceLimit();
+    for (const RECT& r : FHandle->clip.Rects())
+        if (RECT piece; IntersectRect(&piece, r, limit)) UnionRect(&bounds, bounds, piece);
+    OffsetRect(&bounds, -FHandle->origin.x, -FHandle->origin.y);
     return bounds;
 }
 

@@ -2,9 +2,9 @@
 // Compatibility: a canvas draws on the DeviceContext it is given; a
 // bitmap's canvas has its own, a window's canvas gets one per paint from
 // the controls. Coordinates are the owner's; everything is clipped to the
-// context's clip region and, if set, the canvas's clip rectangle.
+// context's clip region and, if set, the canvas's clip rectangle. What is
+// written is added to the context's damage region; reading adds nothing.
 #include <optional>
-#include <vector>
 
 #include "platform/system/ansistring.h"
 #include "platform/windows/devicecontext.h"
@@ -91,8 +91,8 @@ public:
 
 private:
     friend class CanvasPainter;
-    // The context's clip and the canvas's, in surface coordinates.
-    std::vector<RECT> SurfaceClip() const;
+    // The surface's bounds and the canvas's clip rectangle, in surface coordinates.
+    RECT SurfaceLimit() const;
 
     HDC FHandle = nullptr;
     TPen FPen;

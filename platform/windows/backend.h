@@ -51,7 +51,8 @@ public:
     virtual void SetIcon(HWND window, const PixelSurface* icon) = 0;
     virtual void SetCursor(HWND window, HCURSOR cursor) = 0;
     virtual void Raise(HWND window) = 0;
-    virtual void Present(HWND window, const PixelSurface& store, const RECT& dirty) = 0;
+    // Shows what changed in the backing store: called once a frame per window.
+    virtual void Present(HWND window, const PixelSurface& store, const Region& dirty) = 0;
     // Delivers pending events to the sink. With a deadline, blocks until an
     // event, a Wake() or the deadline (in the backend's clock); without,
     // returns at once.

@@ -20,8 +20,8 @@ HDC MakeDC(Window* w, Region clip) {
     dc->origin = StoreOrigin(w);
     dc->clip = std::move(clip);
     dc->clip.Intersect(RECT{0, 0, top->store.width, top->store.height});
-    // Whatever a DC may change is presented the next time the queue runs empty.
-    for (const RECT& r : dc->clip.Rects()) top->dirty.Union(r);
+    // What is drawn through it is presented the next time the queue runs empty.
+    dc->damage = &top->dirty;
     const HDC hdc = dc.get();
     w->dcs.push_back(std::move(dc));
     return hdc;
@@ -71,8 +71,7 @@ void PresentDirty() {
     if (!s.backend) return;
     for (const auto& [id, w] : s.windows) {
         if (w->parent || w->dirty.Empty()) continue;
-        if (w->native && w->visible && !w->iconic)
-            for (const RECT& r : w->dirty.Rects()) s.backend->Present(w->handle, w->store, r);
+        if (w->native && w->visible && !w->iconic) s.backend->Present(w->handle, w->store, w->dirty);
         w->dirty.Clear();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,63 @@ TEST(CopyModes, ActBitwiseOnThePixelValues) {
         dst.Canvas()->SetCopyMode(c.mode);
         dst.Canvas()->CopyRect(RECT{0, 0, 1, 1}, *src.Canvas(), RECT{0, 0, 1, 1});
         EXPECT_EQ(dst.Surface().pixels[0], c.expected) << std::hex << "mode " << c.mode << " dst " << c.dst << " src " << c.src;
+    }
+}
+
+// Rows as long as a sprite's, and the lengths around the blocks a row is combined in.
+TEST(CopyModes, RowsOfAnyLengthCombineEveryPixel) {
+    const TCopyMode modes[] = {cmSrcCopy, cmSrcPaint, cmSrcAnd, cmSrcInvert, cmNotSrcCopy};
+    const auto expected = [](TCopyMode mode, std::uint32_t d, std::uint32_t s) -> std::uint32_t {
+        switch (mode) {
+        case cmSrcPaint: return d | s;
+        case cmSrcAnd: return d & s;
+        case cmSrcInvert: return d ^ s;
+        case cmNotSrcCopy: return ~s & 0xFFFFFF;
+        case cmSrcCopy: break;
+        }
+        return s;
+    };
+    for (const int width : {1, 7, 8, 9, 16, 23, 100}) {
+        TBitmap dst, src;
+        dst.SetSize(width + 2, 2);
+        src.SetSize(width, 2);
+        std::uint32_t seed = 12345;
+        const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+        for (const TCopyMode mode : modes) {
+            for (auto& p : dst.Surface().pixels) p = next();
+            for (auto& p : src.Surface().pixels) p = next();
+            const std::vector<std::uint32_t> before = dst.Surface().pixels;
+            dst.Canvas()->SetCopyMode(mode);
+            dst.Canvas()->CopyRect(RECT{1, 0, width + 1, 2}, *src.Canvas(), RECT{0, 0, width, 2});
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width + 2; ++x) {
+                    const std::uint32_t old = before[static_cast<std::size_t>(y * (width + 2) + x)];
+                    const bool inside = x >= 1 && x <= width;
+                    const std::uint32_t want = inside ? expected(mode, old, src.Surface().Row(y)[x - 1]) : old;
+                    ASSERT_EQ(dst.Surface().Row(y)[x], want) << "mode " << std::hex << mode << std::dec << " width " << width
+                                                             << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(CopyRect, UnscaledCopiesLeaveWhatTheSourceLacks) {
+    TBitmap source;
+    Paint(source, {"RG", "BY"});
+    struct Case { const char* name; RECT dest; RECT from; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"inside", {1, 1, 3, 3}, {0, 0, 2, 2}, {"KKKK", "KRGK", "KBYK", "KKKK"}},
+        {"hanging off the top left", {0, 0, 3, 3}, {-1, -1, 2, 2}, {"KKKK", "KRGK", "KBYK", "KKKK"}},
+        {"hanging off the bottom right", {1, 1, 4, 4}, {0, 0, 3, 3}, {"KKKK", "KRGK", "KBYK", "KKKK"}},
+        {"one column of it", {3, 0, 4, 2}, {1, 0, 2, 2}, {"KKKG", "KKKY", "KKKK", "KKKK"}},
+        {"past the destination's edge", {3, 3, 5, 5}, {0, 0, 2, 2}, {"KKKK", "KKKK", "KKKK", "KKKR"}},
+        {"nothing of it", {0, 0, 2, 2}, {2, 2, 4, 4}, {"KKKK", "KKKK", "KKKK", "KKKK"}},
+    };
+    for (const auto& c : cases) {
+        TBitmap dest;
+        Paint(dest, {"KKKK", "KKKK", "KKKK", "KKKK"});
+        dest.Canvas()->CopyRect(c.dest, *source.Canvas(), c.from);
+        EXPECT_EQ(Letters(dest), c.expected) << c.name;
     }
 }
 
@@ -161,6 +219,7 @@ TEST(Colors, SystemColoursResolveToTheClassicScheme) {
 // A window-like context: a larger surface, an origin and a clip region.
 struct WindowContext {
     PixelSurface surface;
+    Region damage;   // what the window would present
     DeviceContext dc;
     TCanvas canvas;
     WindowContext() {
@@ -169,6 +228,7 @@ struct WindowContext {
         dc.origin = POINT{2, 3};
         dc.clip = Region(RECT{2, 3, 8, 7});
         dc.clip.Subtract(RECT{4, 4, 6, 5});   // a child window
+        dc.damage = &damage;
         canvas.SetHandle(&dc);
     }
     int Changed() const {
@@ -210,6 +270,69 @@ TEST(WindowCanvas, CopyRectReadsBackWhatTheWindowShows) {
     work.SetSize(2, 1);
     work.Canvas()->CopyRect(RECT{0, 0, 2, 1}, w.canvas, RECT{0, 0, 2, 1});
     EXPECT_EQ(Letters(work), (std::vector<std::string>{"GK"}));
+}
+
+// What a canvas notes as changed, against the pixels that did change: never
+// less, and exactly those where every pixel written takes a new value.
+TEST(WindowCanvas, NotesWhatItWritesAndNothingItReads) {
+    TBitmap white, keyed;
+    Paint(white, {"WWW", "WWW"});
+    Paint(keyed, {"WRW", "RRR"});
+    keyed.SetTransparent(true);
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&)> use;
+        bool exact;   // false: some written pixels keep their value, as text's blank corners do
+    };
+    const Case cases[] = {
+        {"fill", [](TCanvas& c) { c.FillRect(RECT{-1, -1, 3, 2}); }, true},
+        {"fill over the child", [](TCanvas& c) { c.FillRect(RECT{1, 0, 5, 3}); }, true},
+        {"frame", [](TCanvas& c) { c.FrameRect(RECT{0, 0, 6, 4}); }, true},
+        {"rectangle", [](TCanvas& c) { c.Rectangle(1, 0, 5, 4); }, true},
+        {"ellipse", [](TCanvas& c) { c.Ellipse(0, 0, 6, 4); }, true},
+        {"polygon", [](TCanvas& c) { const POINT p[] = {{0, 0}, {5, 0}, {0, 4}}; c.Polygon(p, 3); }, true},
+        {"line", [](TCanvas& c) { c.MoveTo(0, 3), c.LineTo(5, 0); }, true},
+        {"pixel", [](TCanvas& c) { c.SetPixels(5, 3, clWhite); }, true},
+        {"focus rectangle", [](TCanvas& c) { c.DrawFocusRect(RECT{0, 0, 6, 4}); }, true},
+        {"copy", [&](TCanvas& c) { c.CopyRect(RECT{1, 1, 4, 3}, *white.Canvas(), RECT{0, 0, 3, 2}); }, true},
+        {"enlarged copy", [&](TCanvas& c) { c.CopyRect(RECT{0, 0, 6, 4}, *white.Canvas(), RECT{0, 0, 3, 2}); }, true},
+        {"transparent draw", [&](TCanvas& c) { c.Draw(0, 2, keyed); }, false},
+        {"text", [](TCanvas& c) { c.Brush()->Style = bsClear, c.TextOut(0, -4, "Wg"); }, false},
+        {"clip rectangle", [](TCanvas& c) { c.SetClipRect(RECT{0, 0, 2, 2}), c.FillRect(RECT{0, 0, 6, 4}); }, true},
+    };
+    for (const Case& c : cases) {
+        WindowContext w;
+        w.canvas.Brush()->Color = clWhite;
+        w.canvas.Pen()->Color = clWhite;
+        w.canvas.Font()->Color = clWhite;
+        c.use(w.canvas);
+        Region changed;
+        for (int y = 0; y < w.surface.height; ++y)
+            for (int x = 0; x < w.surface.width; ++x)
+                if (w.surface.Row(y)[x] != 0) changed.Union(RECT{x, y, x + 1, y + 1});
+        EXPECT_FALSE(changed.Empty()) << c.name << " drew nothing";
+        Region missed = changed;
+        missed.Subtract(w.damage);
+        EXPECT_TRUE(missed.Empty()) << c.name << ": changed pixels not noted, " << missed.Area();
+        Region outside = w.damage;
+        outside.Subtract(w.dc.clip);
+        EXPECT_TRUE(outside.Empty()) << c.name << ": noted outside the clip, " << outside.Area();
+        if (c.exact) {
+            Region extra = w.damage;
+            extra.Subtract(changed);
+            EXPECT_TRUE(extra.Empty()) << c.name << ": noted pixels that were not written, " << extra.Area();
+        }
+    }
+
+    WindowContext w;
+    w.surface.Row(3)[2] = 0x00FF00;
+    TBitmap work;
+    work.SetSize(3, 2);
+    work.Canvas()->CopyRect(RECT{0, 0, 3, 2}, w.canvas, RECT{0, 0, 3, 2});
+    (void)w.canvas.Pixels(0, 0);
+    (void)w.canvas.TextExtent("Wg");
+    EXPECT_EQ(Letters(work)[0], "GKK") << "the copy read the window";
+    EXPECT_TRUE(w.damage.Empty()) << "reading noted " << w.damage.Area() << " pixels";
 }
 
 TEST(CanvasWithoutHandle, DrawsNothing) {

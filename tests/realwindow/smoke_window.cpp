@@ -34,11 +34,13 @@ public:
                 HDC dc = BeginPaint(hwnd, &paint);
                 RECT client;
                 GetClientRect(hwnd, &client);
-                for (const RECT& r : dc->clip.Rects())
+                for (const RECT& r : dc->clip.Rects()) {
+                    dc->damage->Union(r);   // written straight into the store, past the canvas
                     for (LONG y = r.top; y < r.bottom; ++y)
                         for (LONG x = r.left; x < r.right; ++x)
                             dc->surface->Row(y)[x] = PatternPixel(x - dc->origin.x, y - dc->origin.y,
                                                                   client.right, client.bottom);
+                }
                 EndPaint(hwnd, &paint);
                 Report("painted %d %d\n", paint.rcPaint.right - paint.rcPaint.left,
                        paint.rcPaint.bottom - paint.rcPaint.top);

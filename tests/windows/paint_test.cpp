@@ -1,6 +1,31 @@
 #include "harness.h"
 
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+
+// Failure messages show rectangles as numbers.
+static void PrintTo(const RECT& r, std::ostream* out) {
+    *out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+}
+
 namespace {
+
+std::vector<RECT> Rects(const Region& region) {
+    std::vector<RECT> out;
+    for (const RECT& r : region.Rects()) out.push_back(r);
+    return out;
+}
+
+std::string Describe(const Region& region) {
+    std::ostringstream out;
+    for (const RECT& r : region.Rects()) out << " {" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+    return out.str();
+}
 
 constexpr std::uint32_t kOld = 0x111111, kParent = 0x2222AA, kChild = 0x33CC33;
 
@@ -163,19 +188,92 @@ TEST_F(PaintTest, ExposeInvalidatesTheWholeClientArea) {
     EXPECT_EQ(painted, (RECT{0, 0, 32, 24}));
 }
 
-TEST_F(PaintTest, WhatWasDrawnIsPresentedWhenTheQueueRunsEmpty) {
+TEST_F(PaintTest, OnlyThePixelsDrawnArePresentedOnceWhenTheQueueRunsEmpty) {
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 40, 30});
     Drain();
     const int before = backend->Native(w)->presents;
     const HDC dc = GetDC(w);
-    dc->clip.Intersect(RECT{4, 5, 6, 7});
-    Fill(dc, RECT{0, 0, 40, 30}, kChild);
+    TCanvas canvas(dc);
+    canvas.Brush()->Color = clRed;
+    canvas.FillRect(RECT{4, 5, 6, 7});
+    canvas.FillRect(RECT{30, 20, 32, 22});
     ReleaseDC(w, dc);
     EXPECT_EQ(backend->Native(w)->presents, before) << "presented before the queue ran empty";
     Drain();
-    EXPECT_GT(backend->Native(w)->presents, before);
-    EXPECT_EQ(backend->Native(w)->lastPresent, (RECT{0, 0, 40, 30}));
+    ASSERT_EQ(backend->Native(w)->presents, before + 1) << "one present for everything drawn meanwhile";
+    Region expected(RECT{4, 5, 6, 7});
+    expected.Union(RECT{30, 20, 32, 22});
+    EXPECT_EQ(Rects(backend->Native(w)->lastPresent), Rects(expected));
+    Drain();
+    EXPECT_EQ(backend->Native(w)->presents, before + 1) << "presented again with nothing drawn";
+}
+
+// Each way of touching a window's pixels through a DC outside a paint, and what it presents.
+TEST_F(PaintTest, WhatADrawingContextPresentsIsWhatWasWrittenThroughIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TCanvas&)> use;
+        std::vector<RECT> presented;   // empty: nothing
+    };
+    TBitmap picture;
+    picture.SetSize(6, 4);
+    picture.Canvas()->Brush()->Color = clWhite;
+    picture.Canvas()->FillRect(RECT{0, 0, 6, 4});
+    const Case cases[] = {
+        {"a fill", [](TCanvas& c) { c.FillRect(RECT{3, 3, 5, 5}); }, {{3, 3, 5, 5}}},
+        {"a fill reaching past the window", [](TCanvas& c) { c.FillRect(RECT{-10, 25, 5, 50}); }, {{0, 25, 5, 30}}},
+        {"a fill over the child", [](TCanvas& c) { c.FillRect(RECT{8, 8, 14, 10}); }, {{8, 8, 10, 10}, {12, 8, 14, 10}}},
+        {"one pixel", [](TCanvas& c) { c.SetPixels(7, 2, clBlack); }, {{7, 2, 8, 3}}},
+        {"a copy", [&](TCanvas& c) { c.CopyRect(RECT{20, 1, 26, 5}, *picture.Canvas(), RECT{0, 0, 6, 4}); }, {{20, 1, 26, 5}}},
+        {"a copy from a source that is smaller",
+         [&](TCanvas& c) { c.CopyRect(RECT{20, 1, 30, 9}, *picture.Canvas(), RECT{0, 0, 10, 8}); }, {{20, 1, 26, 5}}},
+        {"a line", [](TCanvas& c) { c.MoveTo(2, 15), c.LineTo(6, 15); }, {{2, 15, 6, 16}}},
+        {"the canvas's clip rectangle", [](TCanvas& c) { c.SetClipRect(RECT{0, 0, 2, 2}), c.FillRect(RECT{0, 0, 9, 9}); },
+         {{0, 0, 2, 2}}},
+        {"reading pixels", [](TCanvas& c) { (void)c.Pixels(3, 3); }, {}},
+        {"copying the window away", [&](TCanvas& c) { picture.Canvas()->CopyRect(RECT{0, 0, 6, 4}, c, RECT{0, 0, 6, 4}); }, {}},
+        {"nothing inside the window", [](TCanvas& c) { c.FillRect(RECT{50, 50, 60, 60}); }, {}},
+    };
+    Recorder& proc = Proc();
+    Recorder& childProc = Proc();
+    const HWND w = Make(proc, {0, 0, 40, 30});
+    Make(childProc, {10, 6, 12, 12}, w);
+    Drain();
+    for (const Case& c : cases) {
+        const int before = backend->Native(w)->presents;
+        const HDC dc = GetDC(w);
+        TCanvas canvas(dc);
+        canvas.Brush()->Color = clRed;
+        c.use(canvas);
+        ReleaseDC(w, dc);
+        Drain();
+        if (c.presented.empty()) {
+            EXPECT_EQ(backend->Native(w)->presents, before) << c.name << " presented" << Describe(backend->Native(w)->lastPresent);
+            continue;
+        }
+        ASSERT_EQ(backend->Native(w)->presents, before + 1) << c.name;
+        EXPECT_EQ(Rects(backend->Native(w)->lastPresent), c.presented) << c.name;
+    }
+}
+
+TEST_F(PaintTest, APaintPresentsWhatItDrewInsideTheInvalidRectangle) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 40, 30});
+    proc.handler = [](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        TCanvas canvas(BeginPaint(hwnd, &ps));
+        canvas.Brush()->Color = clBlue;
+        canvas.FillRect(RECT{0, 0, 40, 30});
+        EndPaint(hwnd, &ps);
+        return true;
+    };
+    Drain();
+    const RECT invalid{10, 5, 20, 15};
+    InvalidateRect(w, &invalid, FALSE);
+    Drain();
+    EXPECT_EQ(Rects(backend->Native(w)->lastPresent), std::vector<RECT>{invalid});
 }
 
 }  // namespace

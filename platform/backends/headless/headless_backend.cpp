@@ -61,10 +61,11 @@ void HeadlessBackend::Raise(HWND window) {
     ++FNatives[window].raised;
 }
 
-void HeadlessBackend::Present(HWND window, const PixelSurface&, const RECT& dirty) {
+void HeadlessBackend::Present(HWND window, const PixelSurface&, const Region& dirty) {
     NativeWindow& n = FNatives[window];
     ++n.presents;
     n.lastPresent = dirty;
+    n.presentedPixels += dirty.Area();
 }
 
 bool HeadlessBackend::DeliverDue() {

@@ -27,7 +27,8 @@ public:
         bool hasIcon = false;
         int raised = 0;                   // Raise calls
         int presents = 0;                 // Present calls
-        RECT lastPresent;
+        Region lastPresent;
+        long long presentedPixels = 0;    // over all Present calls
     };
 
     struct Limits {
@@ -61,7 +62,7 @@ public:
     void SetIcon(HWND window, const PixelSurface* icon) override;
     void SetCursor(HWND window, HCURSOR cursor) override;
     void Raise(HWND window) override;
-    void Present(HWND window, const PixelSurface& store, const RECT& dirty) override;
+    void Present(HWND window, const PixelSurface& store, const Region& dirty) override;
     void Pump(std::optional<std::uint64_t> waitUntilMs) override;
     void Wake() override;
     std::uint64_t NowMs() override { return FNow; }

@@ -84,7 +84,7 @@ public:
     void SetIcon(HWND window, const PixelSurface* icon) override;
     void SetCursor(HWND window, HCURSOR cursor) override;
     void Raise(HWND window) override;
-    void Present(HWND window, const PixelSurface& store, const RECT& dirty) override;
+    void Present(HWND window, const PixelSurface& store, const Region& dirty) override;
     void Pump(std::optional<std::uint64_t> waitUntilMs) override;
     void Wake() override;
     std::uint64_t NowMs() override { return SDL_GetTicks64(); }
@@ -103,6 +103,7 @@ private:
     std::unordered_map<HWND, NativeWindow> FWindows;
     std::unordered_map<Uint32, HWND> FById;
     std::unordered_map<HCURSOR, SDL_Cursor*> FCursors;
+    std::vector<SDL_Rect> FPresentRects;   // kept between frames: no allocation per present
     Uint32 FWakeEvent = 0;
     // SDL waits for events only while it has a window; without one a wake-up
     // must come through here, or SDL would poll every millisecond.
@@ -244,24 +245,48 @@ void SdlBackend::Raise(HWND window) {
     if (SDL_Window* native = Native(window)) SDL_RaiseWindow(native);
 }
 
-void SdlBackend::Present(HWND window, const PixelSurface& store, const RECT& dirty) {
+namespace {
+
+// SDL's X11 update sends one image per rectangle, then waits for the server
+// once. A rectangle more costs a request, about what this many pixels more do:
+// rectangles close together go as their bounding box.
+constexpr long long kPixelsPerRequest = 1024;
+
+bool AsBoundingBox(const Region& dirty) {
+    const std::size_t count = dirty.Rects().size();
+    if (count < 2) return false;
+    const RECT box = dirty.Bounds();
+    const long long boxArea = static_cast<long long>(box.right - box.left) * (box.bottom - box.top);
+    return boxArea - dirty.Area() <= static_cast<long long>(count - 1) * kPixelsPerRequest;
+}
+
+}  // namespace
+
+void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& dirty) {
     SDL_Window* native = Native(window);
     if (!native) return;
     SDL_Surface* target = SDL_GetWindowSurface(native);
     if (!target) return;
-    const int left = std::max(0, static_cast<int>(dirty.left));
-    const int top = std::max(0, static_cast<int>(dirty.top));
-    const int right = std::min({static_cast<int>(dirty.right), store.width, target->w});
-    const int bottom = std::min({static_cast<int>(dirty.bottom), store.height, target->h});
-    if (left >= right || top >= bottom) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(top) * target->pitch +
-                         left * target->format->BytesPerPixel;
-    SDL_ConvertPixels(right - left, bottom - top, SDL_PIXELFORMAT_XRGB8888, store.Row(top) + left,
-                      store.width * 4, target->format->format, destination, target->pitch);
+    // A user may have resized the window: only the part both share is shown.
+    const RECT shared{0, 0, std::min(store.width, target->w), std::min(store.height, target->h)};
+    Region shown = dirty;
+    shown.Intersect(shared);
+    FPresentRects.clear();
+    const auto add = [&](const RECT& r) {
+        Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * target->pitch +
+                             r.left * target->format->BytesPerPixel;
+        SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_XRGB8888, store.Row(r.top) + r.left,
+                          store.width * 4, target->format->format, destination, target->pitch);
+        FPresentRects.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    };
+    if (AsBoundingBox(shown))
+        add(shown.Bounds());
+    else
+        for (const RECT& r : shown.Rects()) add(r);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    const SDL_Rect changed{left, top, right - left, bottom - top};
-    SDL_UpdateWindowSurfaceRects(native, &changed, 1);
+    if (!FPresentRects.empty())
+        SDL_UpdateWindowSurfaceRects(native, FPresentRects.data(), static_cast<int>(FPresentRects.size()));
 }
 
 void SdlBackend::WaitWithoutWindows(std::uint64_t untilMs) {
