@@ -1,4 +1,6 @@
 // Window handles, the tree and each window's place, visibility and state.
+#include <algorithm>
+
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
 #include "platform/windows/rect.h"
@@ -56,6 +58,16 @@ Region VisibleArea(const Window* w) {
     for (HWND child : w->children) {
         const Window* c = Find(child);
         if (c->visible) visible.Subtract(ClientInStore(c));
+    }
+    // Clip-siblings: the shown siblings above this window and above each of its ancestors cover it.
+    for (const Window* below = w; below->parent; below = Find(below->parent)) {
+        const Window* parent = Find(below->parent);
+        const auto& siblings = parent->children;
+        auto above = std::find(siblings.begin(), siblings.end(), below->handle);
+        for (++above; above < siblings.end(); ++above) {
+            const Window* sibling = Find(*above);
+            if (sibling->visible) visible.Subtract(ClientInStore(sibling));
+        }
     }
     return visible;
 }

@@ -276,4 +276,68 @@ TEST_F(PaintTest, APaintPresentsWhatItDrewInsideTheInvalidRectangle) {
     EXPECT_EQ(Rects(backend->Native(w)->lastPresent), std::vector<RECT>{invalid});
 }
 
+// Windows that overlap as siblings, all children of one top-level window:
+// A (bottom) and B (above it) overlap; C is a child of A reaching under B.
+TEST_F(PaintTest, OverlappingSiblingsClipEachOther) {
+    constexpr std::uint32_t kTop = 0x101010, kA = 0xAA0000, kB = 0x00BB00, kC = 0x0000CC, kRepainted = 0xEEEEEE;
+    struct Case {
+        const char* name;
+        char invalidated;       // the window that is invalidated whole, repainted in kRepainted
+        POINT at;               // a point of the top-level client
+        std::uint32_t expected;
+        bool bPainted;          // whether B is painted again
+    };
+    const Case cases[] = {
+        {"A under B keeps B's pixels", 'A', {22, 15}, kB, false},
+        {"A's own part", 'A', {8, 8}, kRepainted, false},
+        {"C, under its parent's sibling B, keeps B's pixels", 'C', {22, 12}, kB, false},
+        {"C's own part", 'C', {12, 12}, kRepainted, false},
+        {"B over A", 'B', {22, 15}, kRepainted, true},
+        {"the top-level window under both", 'T', {22, 15}, kB, true},
+        {"the top-level window's own part", 'T', {2, 2}, kRepainted, true},
+    };
+    for (const Case& c : cases) {
+        Recorder& topProc = Proc();
+        Recorder& aProc = Proc();
+        Recorder& bProc = Proc();
+        Recorder& cProc = Proc();
+        const HWND top = Make(topProc, {0, 0, 40, 30});
+        const HWND a = Make(aProc, {5, 5, 25, 20}, top);
+        const HWND b = Make(bProc, {15, 10, 35, 25}, top);
+        const HWND child = Make(cProc, {5, 5, 20, 10}, a);   // (10, 10)-(25, 15) in the top-level client
+        const std::pair<Recorder*, std::uint32_t> colours[] = {{&topProc, kTop}, {&aProc, kA}, {&bProc, kB}, {&cProc, kC}};
+        for (auto [proc, colour] : colours) FillOnPaint(*proc, colour);
+        Drain();
+        const HWND target = c.invalidated == 'A' ? a : c.invalidated == 'B' ? b : c.invalidated == 'C' ? child : top;
+        Recorder& targetProc = c.invalidated == 'A' ? aProc : c.invalidated == 'B' ? bProc : c.invalidated == 'C' ? cProc : topProc;
+        FillOnPaint(targetProc, kRepainted);
+        bProc.log.clear();
+        InvalidateRect(target, nullptr, FALSE);
+        Drain();
+        EXPECT_EQ(PixelOf(top, c.at.x, c.at.y), c.expected) << c.name;
+        EXPECT_EQ(!bProc.Of(WM_PAINT).empty(), c.bPainted) << c.name;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) DestroyWindow(*it);
+        made.clear();
+    }
+}
+
+TEST_F(PaintTest, HidingTheUpperSiblingRepaintsTheOneBelow) {
+    constexpr std::uint32_t kA = 0xAA0000, kB = 0x00BB00;
+    Recorder& topProc = Proc();
+    Recorder& aProc = Proc();
+    Recorder& bProc = Proc();
+    const HWND top = Make(topProc, {0, 0, 40, 30});
+    Make(aProc, {5, 5, 25, 20}, top);
+    const HWND b = Make(bProc, {15, 10, 35, 25}, top);
+    FillOnPaint(topProc, kOld);
+    FillOnPaint(aProc, kA);
+    FillOnPaint(bProc, kB);
+    Drain();
+    ASSERT_EQ(PixelOf(top, 20, 15), kB);
+    ShowWindow(b, SW_HIDE);
+    Drain();
+    EXPECT_EQ(PixelOf(top, 20, 15), kA);
+    EXPECT_EQ(PixelOf(top, 30, 22), kOld);
+}
+
 }  // namespace
