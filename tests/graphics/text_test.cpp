@@ -126,10 +126,14 @@ TEST_F(TextFixture, OpaqueBrushFillsTheTextCell) {
 }
 
 TEST_F(TextFixture, DrawingALabelTwiceRasterisesItOnce) {
-    canvas.Font()->Height = -13;
+    // Glyphs stay cached for the process: a size nothing drew in before starts with none.
+    static int unused = 61;
+    canvas.Font()->Height = -unused++;
     canvas.Font()->Style = fsItalic;
+    const std::size_t before = GlyphsRasterised();
     canvas.TextOut(0, 0, "Seite: 7");
     const std::size_t after = GlyphsRasterised();
+    EXPECT_EQ(after, before + 7) << "each letter of the label once, the space included";
     canvas.TextOut(0, 20, "Seite: 7");
     EXPECT_EQ(GlyphsRasterised(), after);
     canvas.TextOut(0, 20, "Q");
