@@ -21,6 +21,7 @@
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/observer.h"
 #include "platform/windows/resources.h"
+#include "platform/windows/window.h"
 #include "tests/e2e/silhouette.h"
 
 // The game window's friend: reads where the hamster stands.
@@ -41,9 +42,15 @@ HeadlessBackend& InstallBackend() {
     return backend;
 }
 
+long long Presented(HeadlessBackend& backend, TGameWnd& game) {
+    const HeadlessBackend::NativeWindow* native = backend.Native(game.Handle());
+    return native ? native->presentedPixels : 0;
+}
+
 void BM_GameTick(benchmark::State& state) {
-    InstallBackend();
+    HeadlessBackend& backend = InstallBackend();
     auto game = std::make_unique<TGameWnd>(nullptr);
+    long long presented = 0;
     // The game's own loop drives the benchmark: each tick is one iteration.
     bool done = false;
     game->Timer1->OnTimer = [&](System::TObject* sender) {
@@ -53,11 +60,17 @@ void BM_GameTick(benchmark::State& state) {
             game->Close();
             return;
         }
+        const long long before = Presented(backend, *game);
         const auto start = Clock::now();
         game->Timer1Timer(sender);
+        // What the game's loop does next: with the queue empty, the window system presents.
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
         state.SetIterationTime(Seconds(Clock::now() - start));
+        presented += Presented(backend, *game) - before;
     };
     game->RunGame(1, 5);
+    state.counters["presented_px"] = benchmark::Counter(static_cast<double>(presented), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GameTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -144,6 +157,60 @@ void BM_ReleaseToHitSound(benchmark::State& state) {
     state.counters["requested_ms"] = benchmark::Counter(requestedSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReleaseToHitSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A shot, hit and miss in turn: from the release to the queue running empty,
+// and the pixels presented meanwhile.
+void BM_ShotPresented(benchmark::State& state) {
+    const std::optional<POINT> silhouette = OnSilhouette();
+    if (!silhouette) {
+        state.SkipWithError("the hamster's mask has no silhouette");
+        return;
+    }
+    HeadlessBackend& backend = InstallBackend();
+    auto game = std::make_unique<TGameWnd>(nullptr);
+    bool aimed = false, hit = false;
+    int hits = 0, misses = 0;
+    long long before = 0, hitPixels = 0, missPixels = 0;
+    Clock::time_point released;
+    SetMultimediaObserver({});   // the shots' sounds are only requested here
+    backend.SetWaitHook([&] {
+        if (!game->Visible()) return;
+        if (aimed) {
+            state.SetIterationTime(Seconds(Clock::now() - released));
+            (hit ? hitPixels : missPixels) += Presented(backend, *game) - before;
+            ++(hit ? hits : misses);
+            aimed = false;
+        }
+        if (!state.KeepRunning()) {
+            game->Close();
+            return;
+        }
+        const POINT at = TGameWndInspector::Hamster(*game);
+        hit = !hit;
+        // A miss well away from the hamster's rectangle.
+        const POINT aim = hit ? POINT{at.x + silhouette->x, at.y + silhouette->y}
+                              : POINT{at.x > 316 ? 5 : 620, at.y > 226 ? 5 : 440};
+        for (const auto kind : {BackendEvent::Kind::MouseMove, BackendEvent::Kind::MouseDown, BackendEvent::Kind::MouseUp}) {
+            BackendEvent event;
+            event.kind = kind;
+            event.window = game->Handle();
+            event.x = aim.x;
+            event.y = aim.y;
+            event.button = 1;
+            backend.Schedule(backend.NowMs(), event);
+        }
+        before = Presented(backend, *game);
+        released = Clock::now();
+        aimed = true;
+    });
+    const int scored = game->RunGame(1'000'000, 5);
+    backend.SetWaitHook(nullptr);
+    sndPlaySoundA(nullptr, 0);
+    if (scored != hits) state.SkipWithError("not every shot on the silhouette was scored as a hit");
+    state.counters["hit_px"] = hits ? static_cast<double>(hitPixels) / hits : 0;
+    state.counters["miss_px"] = misses ? static_cast<double>(missPixels) / misses : 0;
+}
+BENCHMARK(BM_ShotPresented)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 }  // namespace
 

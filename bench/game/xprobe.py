@@ -6,12 +6,14 @@
 Each run starts the command and notes, from the moment before it is started:
 when its first top-level window is mapped, when the program first draws into
 it (the DAMAGE extension reports each rendering) and when its first whole
-picture is there (the last rendering before 100 ms without one). With --click,
+picture is there (the last rendering before 100 ms without one), and how many
+rectangles and pixels were drawn up to then. With --click,
 it then presses and releases the first mouse button at client point X,Y of
 that window (XTest) and notes the same, from the release, for the next new
 window. With --hold, that next window is left alone for SECONDS
 while the process's processor time is read from /proc (also from 5 s in,
-after what loads at the start); its peak resident
+after what loads at the start) and the pixels it draws into the window are
+counted, per burst of drawing (a tick); its peak resident
 memory (VmHWM) is read at the end. The command is ended with SIGTERM.
 
 Prints one JSON object: every run's figures and their medians. Needs a
@@ -33,6 +35,7 @@ from Xlib.ext import damage, xtest  # noqa: F401  (registers the extensions' met
 SETTLE_S = 0.3       # after the first picture, before clicking: the program is idle again
 SETTLED_S = 5.0     # --hold also reports the share from this far in
 QUIET_S = 0.1       # a window not drawn for this long shows its first whole picture
+BURST_GAP_S = 0.2   # drawings closer together than this belong to one tick
 STEP_LIMIT_S = 20.0  # a window that takes longer than this is a failure, not a figure
 
 
@@ -56,6 +59,9 @@ class Watcher:
         self.drawn = {}    # window id -> first rendering after it was mapped
         self.latest = {}   # window id -> latest rendering
         self.order = []    # window ids in the order they were mapped
+        self.rects = {}    # window id -> rectangles drawn
+        self.pixels = {}   # window id -> pixels drawn
+        self.bursts = {}   # window id -> bursts of drawing
 
     def pump(self, deadline):
         """Handles events until deadline (monotonic seconds)."""
@@ -72,7 +78,8 @@ class Watcher:
 
     def handle(self, event, now):
         if event.type == X.CreateNotify and event.parent == self.root:
-            event.window.damage_create(damage.DamageReportNonEmpty)
+            # Every rectangle drawn, as it is drawn: what the program sends the screen.
+            event.window.damage_create(damage.DamageReportRawRectangles)
             self.d.flush()
         elif event.type == X.MapNotify and event.event == self.root:
             wid = event.window.id
@@ -83,9 +90,11 @@ class Watcher:
             wid = event.drawable.id
             if wid in self.mapped:
                 self.drawn.setdefault(wid, now)
+                if now - self.latest.get(wid, 0) > BURST_GAP_S:
+                    self.bursts[wid] = self.bursts.get(wid, 0) + 1
                 self.latest[wid] = now
-            self.d.damage_subtract(event.damage)
-            self.d.flush()
+                self.rects[wid] = self.rects.get(wid, 0) + 1
+                self.pixels[wid] = self.pixels.get(wid, 0) + event.area.width * event.area.height
 
     def wait_drawn(self, index, limit):
         """Waits until the index-th mapped window has been drawn; returns its id."""
@@ -166,6 +175,8 @@ def one_run(w, args):
         figures["mapped_ms"] = (w.mapped[first] - started) * 1000
         figures["drawn_ms"] = (w.drawn[first] - started) * 1000
         figures["complete_ms"] = (w.complete(first) - started) * 1000
+        figures["complete_rects"] = w.rects[first]
+        figures["complete_px"] = w.pixels[first]
         if args.click:
             w.pump(time.monotonic() + SETTLE_S)
             x, y = (int(v) for v in args.click.split(","))
@@ -175,13 +186,20 @@ def one_run(w, args):
             figures["click_mapped_ms"] = (w.mapped[second] - released) * 1000
             figures["click_drawn_ms"] = (w.drawn[second] - released) * 1000
             figures["click_complete_ms"] = (w.complete(second) - released) * 1000
+            figures["click_complete_rects"] = w.rects[second]
         if args.hold:
+            held = second if args.click else first
             cpu0, wall0 = cpu_seconds(child.pid), time.monotonic()
+            pixels0, bursts0 = w.pixels[held], w.bursts[held]
             # Loading, such as a soundfont, happens early: the share after that is noted as well.
-            time.sleep(min(SETTLED_S, args.hold))
+            w.pump(time.monotonic() + min(SETTLED_S, args.hold))
             cpus, walls = cpu_seconds(child.pid), time.monotonic()
-            time.sleep(max(0.0, args.hold - SETTLED_S))
+            w.pump(time.monotonic() + max(0.0, args.hold - SETTLED_S))
             cpu1, wall1 = cpu_seconds(child.pid), time.monotonic()
+            ticks = w.bursts[held] - bursts0
+            figures["ticks"] = ticks
+            if ticks:
+                figures["px_per_tick"] = (w.pixels[held] - pixels0) / ticks
             figures["cpu_s"] = cpu1 - cpu0
             figures["cpu_pct"] = 100 * (cpu1 - cpu0) / (wall1 - wall0)
             if wall1 > walls:
