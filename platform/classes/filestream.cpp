@@ -1,5 +1,9 @@
 #include "filestream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,13 +11,30 @@
 
 namespace Classes {
 
+namespace {
+EFOpenError CannotOpen(const System::AnsiString& fileName, const System::AnsiString& why) {
+    return EFOpenError("Cannot open file \"" + fileName + "\". " + why);
+}
+}  // namespace
+
 TFileStream::TFileStream(const System::AnsiString& fileName, unsigned short mode) : FFileName(fileName) {
     if ((mode & 0x0003) != fmOpenRead)
         throw EFOpenError("Cannot open file \"" + fileName + "\": only reading is supported");
-    FFile = std::fopen(fileName.ToUtf8().c_str(), "rb");
-    if (!FFile)
-        throw EFOpenError("Cannot open file \"" + fileName + "\". " +
-                          System::AnsiString::FromUtf8(std::strerror(errno)));
+    // The open must not block (a FIFO without a writer would wait for good),
+    // and only a regular file has an end to read to.
+    const int fd = ::open(fileName.ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw CannotOpen(fileName, System::AnsiString::FromUtf8(std::strerror(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw CannotOpen(fileName, "It is not a regular file");
+    }
+    FFile = ::fdopen(fd, "rb");
+    if (!FFile) {
+        const int error = errno;
+        ::close(fd);
+        throw CannotOpen(fileName, System::AnsiString::FromUtf8(std::strerror(error)));
+    }
 }
 
 TFileStream::~TFileStream() { std::fclose(FFile); }

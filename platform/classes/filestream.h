@@ -11,7 +11,8 @@ inline constexpr unsigned short fmShareDenyWrite = 0x0020;
 
 class TFileStream : public TStream {
 public:
-    // A relative name is taken from the current directory. EFOpenError names the file.
+    // A relative name is taken from the current directory. EFOpenError names
+    // the file; anything but a regular file (a FIFO, a device, a folder) is one.
     TFileStream(const System::AnsiString& fileName, unsigned short mode);
     ~TFileStream() override;
 

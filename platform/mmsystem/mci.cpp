@@ -1,13 +1,17 @@
 // Compatibility: one device type, the sequencer, chosen by "type sequencer"
 // or the extensions .mid and .rmi; time is always in milliseconds. "open"
 // returns the new device id as text, like the classic service.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/mmsystem/audiodevice.h"
@@ -20,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxFileBytes = 16 << 20;
+constexpr std::size_t kMaxFileBytes = 16 << 20;   // far beyond any MIDI piece
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
@@ -33,15 +37,29 @@ bool HasSequencerExtension(const std::string& file) {
     return SameName(extension, ".mid") || SameName(extension, ".rmi");
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxFileBytes) return std::vector<std::uint8_t>{};
+// Only a regular file is read: the open does not block (a FIFO without a
+// writer would wait for good), and a FIFO, a device, a socket or a folder is
+// refused before a byte is read. A file too large for a piece is refused
+// unread.
+std::variant<std::vector<std::uint8_t>, MCIERROR> ReadMusicFile(const std::string& name) {
+    const struct File {
+        int fd;
+        ~File() { if (fd >= 0) ::close(fd); }
+    } file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return MCIERR_FILE_NOT_FOUND;
+    struct stat status {};
+    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return MCIERR_FILE_NOT_FOUND;
+    if (status.st_size > static_cast<off_t>(kMaxFileBytes)) return MCIERR_INVALID_FILE;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return MCIERR_FILE_READ;
+        if (n == 0) break;   // the file shrank since fstat
+        got += static_cast<std::size_t>(n);
     }
+    bytes.resize(got);
     return bytes;
 }
 
@@ -102,9 +120,9 @@ private:
         const std::string& name = command.alias.empty() ? command.device : command.alias;
         if (Find(name)) return command.alias.empty() ? MCIERR_DEVICE_OPEN : MCIERR_DUPLICATE_ALIAS;
         auto device = std::make_unique<Device>();
-        auto bytes = ReadFile(command.device);
-        if (!bytes) return MCIERR_FILE_NOT_FOUND;
-        device->bytes = std::move(*bytes);
+        auto bytes = ReadMusicFile(command.device);
+        if (const auto* error = std::get_if<MCIERROR>(&bytes)) return *error;
+        device->bytes = std::move(std::get<std::vector<std::uint8_t>>(bytes));
         const auto file = ReadMidiFile(device->bytes);
         if (!file) return MCIERR_INVALID_FILE;
         if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;

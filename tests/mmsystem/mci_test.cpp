@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +209,56 @@ TEST(MciErrors, CommandsGiveTheirCodes) {
     EXPECT_EQ(mciSendString(("open " + musicName).c_str(), nullptr, 0, nullptr), MCIERR_DEVICE_OPEN);
     EXPECT_EQ(mciSendString(("close " + musicName).c_str(), nullptr, 0, nullptr), 0u);
     EXPECT_EQ(mciSendString("close tune", nullptr, 0, nullptr), 0u);
+}
+
+// Paths where a music file is expected but something else sits. Each open
+// fails with its code; none may block, read without end or stay open.
+TEST(MciErrors, HostileMusicPathsAreRefused) {
+    const auto dir = std::filesystem::temp_directory_path() / ("flitz-hostile-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "fifo.rmi", folder = dir / "folder.rmi", huge = dir / "huge.rmi",
+               loop = dir / "loop.rmi", socketPath = dir / "socket.rmi";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    // Sparse: a header that would parse, and far more bytes than any piece has.
+    TempFile header("header.rmi", Rmid(Smf(1)));
+    std::filesystem::copy_file(header.Path(), huge);
+    std::filesystem::resize_file(huge, std::uintmax_t{64} << 20);
+    std::filesystem::create_symlink(dir / "loop2.rmi", loop);
+    std::filesystem::create_symlink(loop, dir / "loop2.rmi");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        std::string command;
+        MCIERROR error;
+    } cases[] = {
+        {"open \"" + fifo.string() + "\" alias X", MCIERR_FILE_NOT_FOUND},
+        {"open /dev/zero type sequencer alias X", MCIERR_FILE_NOT_FOUND},
+        {"open \"" + folder.string() + "\" alias X", MCIERR_FILE_NOT_FOUND},
+        {"open \"" + socketPath.string() + "\" alias X", MCIERR_FILE_NOT_FOUND},
+        {"open \"" + loop.string() + "\" alias X", MCIERR_FILE_NOT_FOUND},
+        {"open \"" + huge.string() + "\" alias X", MCIERR_INVALID_FILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // A blocked open is released by a writer, so a fault fails here
+        // instead of hanging the run.
+        auto result = std::async(std::launch::async, [&] { return mciSendString(c.command.c_str(), nullptr, 0, nullptr); });
+        if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open blocked";
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(result.get(), c.error);
+        EXPECT_EQ(mciSendString("close X", nullptr, 0, nullptr), MCIERR_INVALID_DEVICE_NAME) << "nothing stays open";
+    }
+    ::close(listener);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
