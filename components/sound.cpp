@@ -1,13 +1,19 @@
 #include "components/sound.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/classes/classinfo.h"
 #include "platform/classes/classregistry.h"
+#include "platform/classes/exceptions.h"
+#include "platform/classes/filestream.h"
 #include "platform/classes/memorystream.h"
 #include "platform/classes/palette.h"
 #include "platform/classes/resourcestream.h"
 #include "platform/forms/application.h"
 #include "platform/forms/messagebox.h"
 #include "platform/mmsystem/mmsystem.h"
+#include "platform/mmsystem/wave.h"
 #include "platform/windows/resources.h"
 
 namespace {
@@ -61,8 +67,17 @@ bool TWavePlay::LoadSound() {
             Classes::TResourceStream resource(HInstance, FSoundName, "WAVEFILE");
             FSoundStream->LoadFromStream(&resource);
         } else {
-            FSoundStream->LoadFromFile(FSoundName);
+            Classes::TFileStream file(FSoundName, Classes::fmOpenRead | Classes::fmShareDenyWrite);
+            // Larger than the service plays: not worth reading.
+            if (file.Size() > static_cast<std::int64_t>(kMaxWaveImageBytes))
+                throw Classes::EReadError("\"" + FSoundName + "\" is too large for a sound");
+            FSoundStream->LoadFromStream(&file);
         }
+        // The service believes the sizes in the image: one that claims more
+        // than was loaded would have it read past the copy.
+        const auto* bytes = static_cast<const std::uint8_t*>(FSoundStream->Memory());
+        if (!RiffSizesFit({bytes, static_cast<std::size_t>(FSoundStream->Size())}))
+            throw Classes::EReadError("\"" + FSoundName + "\" is damaged: its sizes lie");
         return true;
     } catch (...) {
         Application->MessageBox("Der Sound kann nicht geladen werden!", "Fehler", MB_ICONERROR | MB_OK);

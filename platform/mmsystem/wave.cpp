@@ -13,6 +13,19 @@ std::optional<std::size_t> RiffImageLength(const std::uint8_t* image) {
     return std::size_t{8} + ReadLe32(image + 4);
 }
 
+bool RiffSizesFit(std::span<const std::uint8_t> image) {
+    if (image.empty()) return true;
+    if (image.size() < 4) return false;
+    if (!HasTag(image, "RIFF")) return true;
+    if (image.size() < 12) return false;
+    const std::uint32_t size = ReadLe32(image.data() + 4);
+    if (size < 4 || size > image.size() - 8) return false;
+    RiffChunks chunks(image.subspan(12, size - 4));
+    while (chunks.Next()) {
+    }
+    return !chunks.Damaged();
+}
+
 std::optional<WaveSound> ParseWave(std::span<const std::uint8_t> image) {
     const auto body = RiffForm(image, "WAVE");
     if (!body) return std::nullopt;

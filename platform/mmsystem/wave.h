@@ -12,9 +12,19 @@ struct WaveSound {
     std::span<const std::uint8_t> samples;   // whole frames, inside the image
 };
 
+// sndPlaySoundA refuses an image whose header declares more than this.
+inline constexpr std::size_t kMaxWaveImageBytes = std::size_t{64} << 20;
+
 // The image's own length as its RIFF header gives it, or none when the
-// first eight bytes are no RIFF header. Reads eight bytes.
+// first eight bytes are no RIFF header. Reads the four bytes of the tag,
+// and four more only when they are "RIFF".
 std::optional<std::size_t> RiffImageLength(const std::uint8_t* image);
+
+// True when the sizes that a RIFF image declares, of the whole and of each
+// chunk, fit within these bytes, so sndPlaySoundA, which believes them, reads
+// nothing beyond. Bytes that are no RIFF image fit when they hold the tag
+// it compares; none at all fit, as no image is passed then.
+bool RiffSizesFit(std::span<const std::uint8_t> image);
 
 // None for anything but a well-formed PCM WAVE image of at most size bytes.
 std::optional<WaveSound> ParseWave(std::span<const std::uint8_t> image);

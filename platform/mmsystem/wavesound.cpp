@@ -89,8 +89,10 @@ BOOL WaveService::Play(const std::uint8_t* image, UINT flags) {
     Halt();
     if (!image) return TRUE;
     if (!(flags & SND_MEMORY) || ((flags & SND_LOOP) && !(flags & SND_ASYNC))) return FALSE;
+    // The caller's image has no size but the one it declares: believe it
+    // within reason, and read nothing past it.
     const auto length = RiffImageLength(image);
-    if (!length) return FALSE;
+    if (!length || *length > kMaxWaveImageBytes) return FALSE;
     const auto sound = ParseWave({image, *length});
     if (!sound || !FDevice.Open()) return FALSE;
     if (!FHooked) {

@@ -2,6 +2,7 @@
 // load failure is reported.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -192,6 +193,82 @@ TEST_F(WavePlayTest, FilesAreReadWholeAndAnEmptyOneOpensWithoutAnImage) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].image, nullptr) << "an empty image ends the sound that plays";
     EXPECT_TRUE(boxes.empty());
+}
+
+// Images whose sizes claim more bytes than there are: the service believes
+// them, so they must fail at load, from a file and from a resource alike.
+// Their neighbours that tell no lie still load, wave or not.
+fixtures::Bytes DataLongerThanTheFile() {
+    fixtures::Bytes image = kWave;
+    image[41] += 1;   // the data chunk's size grows by 256; the RIFF size is right
+    return image;
+}
+const fixtures::Bytes kTwelveByteLiar = {'R', 'I', 'F', 'F', 0xF0, 0xFF, 0xFF, 0x0F, 'W', 'A', 'V', 'E'};
+const fixtures::Bytes kRiffSizeLies = [] {
+    fixtures::Bytes image = kWave;
+    image[4] += 2;
+    return image;
+}();
+const fixtures::Bytes kLongData = DataLongerThanTheFile();
+const fixtures::Bytes kTwoBytes = {'R', 'I'};
+const fixtures::Bytes kText = {'k', 'e', 'i', 'n', ' ', 'K', 'l', 'a', 'n', 'g'};
+const ResourceEntry kHostileResources[] = {
+    {"WAVEFILE", "LUEGNER", kTwelveByteLiar.data(), kTwelveByteLiar.size()},
+    {"WAVEFILE", "RIFFLANG", kRiffSizeLies.data(), kRiffSizeLies.size()},
+    {"WAVEFILE", "DATENLANG", kLongData.data(), kLongData.size()},
+    {"WAVEFILE", "ZWEI", kTwoBytes.data(), kTwoBytes.size()},
+    {"WAVEFILE", "TEXT", kText.data(), kText.size()},
+};
+
+TEST_F(WavePlayTest, ImagesWhoseSizesLieFailToLoadFromAFileAndFromAResource) {
+    RegisterModuleResources(HInstance, kHostileResources);
+    const struct {
+        const char* name;
+        const char* resource;
+        const fixtures::Bytes& bytes;
+        bool loads;
+    } cases[] = {
+        {"twelve bytes that claim a quarter gigabyte", "LUEGNER", kTwelveByteLiar, false},
+        {"a RIFF size past the end", "RIFFLANG", kRiffSizeLies, false},
+        {"a data chunk longer than the file", "DATENLANG", kLongData, false},
+        {"too short for the tag", "ZWEI", kTwoBytes, false},
+        {"no wave at all: not examined", "TEXT", kText, true},
+    };
+    for (const auto& c : cases) {
+        for (const TSoundType type : {sndFile, sndResource}) {
+            SCOPED_TRACE(std::string(c.name) + (type == sndFile ? ", from a file" : ", from a resource"));
+            boxes.clear();
+            calls.clear();
+            TWavePlay player(nullptr);
+            player.ChangeSoundType(type);
+            player.ChangeSoundName(type == sndFile ? TempFile("flitz-hostile", c.bytes).c_str() : c.resource);
+            player.Open();
+            player.Play();
+            EXPECT_EQ(player.SoundOpen(), c.loads);
+            EXPECT_EQ(boxes, c.loads ? std::vector<std::string>{} : std::vector<std::string>{"Fehler"});
+            // Played, the image goes to the service and is refused there.
+            EXPECT_EQ(calls.size(), c.loads ? 1u : 0u);
+        }
+    }
+}
+
+// A FIFO would block the open for good; a device or a folder has no end.
+TEST_F(WavePlayTest, OnlyARegularFileIsASoundFile) {
+    const auto fifo = TempFile("flitz-fifo", {});
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = TempFile("flitz-ordner", {});
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+    for (const std::string& name : {fifo.string(), folder.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        TWavePlay player(nullptr);
+        player.ChangeSoundName(name.c_str());
+        player.Open();
+        EXPECT_FALSE(player.SoundOpen());
+        EXPECT_EQ(boxes, std::vector<std::string>{"Fehler"});
+    }
 }
 
 TEST_F(WavePlayTest, RegistrationPutsThePlayerOnItsPalettePage) {

@@ -29,6 +29,8 @@ TEST(SndPlaySound, ResultsByImageAndFlags) {
     const Bytes notRiff = {'J', 'U', 'N', 'K', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
     Bytes pastTheEnd = good;
     pastTheEnd[40] = 0xFF;   // the data chunk's size
+    // Twelve bytes that declare a gigabyte: refused before the first chunk is read.
+    const Bytes absurd = {'R', 'I', 'F', 'F', 0, 0, 0, 0x40, 'W', 'A', 'V', 'E'};
     const struct {
         const char* name;
         const char* sound;
@@ -46,6 +48,7 @@ TEST(SndPlaySound, ResultsByImageAndFlags) {
         {"zero channels", Image(noChannels), SND_MEMORY | SND_ASYNC, FALSE},
         {"not RIFF", Image(notRiff), SND_MEMORY | SND_ASYNC, FALSE},
         {"data past the end", Image(pastTheEnd), SND_MEMORY | SND_ASYNC, FALSE},
+        {"an absurd declared size", Image(absurd), SND_MEMORY | SND_ASYNC, FALSE},
     };
     for (const auto& c : cases) EXPECT_EQ(sndPlaySoundA(c.sound, c.flags), c.result) << c.name;
     sndPlaySoundA(nullptr, 0);
