@@ -12,6 +12,8 @@ int WinMain(HINSTANCE, HINSTANCE, char*, int) {
         Application->Run();
     } catch (System::Exception& exception) {
         Application->ShowException(&exception);
+        // Shown, and still a failure for whoever started the program.
+        return 1;
     }
     return 0;
 }

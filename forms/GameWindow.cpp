@@ -48,24 +48,34 @@ const Classes::TClassInfo& TGameWnd::ClassInfo() {
 }
 
 std::int32_t TGameWnd::RunGame(std::int32_t Shots, std::int32_t Speed) {
-    mciSendString("open Music.rmi alias Background", nullptr, 0, Handle());
-    mciSendString("Play Background from 0 notify", nullptr, 0, Handle());
-    WavePlay1->Open();
-    WavePlay2->Open();
-    Screen->Cursors[kSightCursor] = LoadCursor(HInstance, "Cross");
-    SetCursor(kSightCursor);
-    LoadBitmaps();
-    Show();
-    FShotsLeft = Shots;
-    Timer1->SetInterval(static_cast<unsigned>((11 - Speed) * 100));
-    Timer1->SetEnabled(true);
-    while (FShotsLeft > 0) {
-        Application->ProcessMessages();
-        Application->HandleMessage();
+    const auto endGame = [this] {
+        Timer1->SetEnabled(false);
+        mciSendString("stop Background", nullptr, 0, Handle());
+        mciSendString("close Background", nullptr, 0, Handle());
+    };
+    try {
+        mciSendString("open Music.rmi alias Background", nullptr, 0, Handle());
+        mciSendString("Play Background from 0 notify", nullptr, 0, Handle());
+        WavePlay1->Open();
+        WavePlay2->Open();
+        Screen->Cursors[kSightCursor] = LoadCursor(HInstance, "Cross");
+        SetCursor(kSightCursor);
+        LoadBitmaps();
+        Show();
+        FShotsLeft = Shots;
+        Timer1->SetInterval(static_cast<unsigned>((11 - Speed) * 100));
+        Timer1->SetEnabled(true);
+        while (FShotsLeft > 0) {
+            Application->ProcessMessages();
+            Application->HandleMessage();
+        }
+    } catch (...) {
+        // A start that fails halfway must not leave the music repeating
+        // for a game that never runs.
+        endGame();
+        throw;
     }
-    Timer1->SetEnabled(false);
-    mciSendString("stop Background", nullptr, 0, Handle());
-    mciSendString("close Background", nullptr, 0, Handle());
+    endGame();
     return FHits;
 }
 

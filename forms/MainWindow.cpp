@@ -63,15 +63,27 @@ void TMainWnd::BitBtn3Click(System::TObject*) {
 
 void TMainWnd::BitBtn2Click(System::TObject*) {
     Hide();
-    auto* GameWnd = new TGameWnd(this);
-    const std::int32_t Shots = UpDown1->Position();
-    const std::int32_t Speed = TrackBar1->Position();
-    const std::int32_t Hits = GameWnd->RunGame(Shots, Speed);
-    auto* SiegerWnd = new TSiegerWnd(this);
-    SiegerWnd->Label2->SetCaption("Sch\xFCsse: " + System::IntToStr(Shots));
-    SiegerWnd->Label3->SetCaption("Treffer: " + System::IntToStr(Hits));
-    SiegerWnd->ShowModal();
-    delete SiegerWnd;
-    delete GameWnd;
-    Show();
+    TGameWnd* GameWnd = nullptr;
+    TSiegerWnd* SiegerWnd = nullptr;
+    const auto endGame = [&] {
+        delete SiegerWnd;
+        delete GameWnd;
+        Show();
+    };
+    try {
+        GameWnd = new TGameWnd(this);
+        const std::int32_t Shots = UpDown1->Position();
+        const std::int32_t Speed = TrackBar1->Position();
+        const std::int32_t Hits = GameWnd->RunGame(Shots, Speed);
+        SiegerWnd = new TSiegerWnd(this);
+        SiegerWnd->Label2->SetCaption("Sch\xFCsse: " + System::IntToStr(Shots));
+        SiegerWnd->Label3->SetCaption("Treffer: " + System::IntToStr(Hits));
+        SiegerWnd->ShowModal();
+    } catch (...) {
+        // Back to the start dialog before the error box, so the player can
+        // start again or end instead of facing no window at all.
+        endGame();
+        throw;
+    }
+    endGame();
 }

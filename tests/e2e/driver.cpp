@@ -33,8 +33,8 @@ void GameTest::Then(std::function<bool()> ready, std::function<void()> act) {
     FSteps.push_back({std::move(ready), std::move(act)});
 }
 
-void GameTest::RunProgram() {
-    EXPECT_EQ(WinMain(HInstance, nullptr, nullptr, 0), 0);
+void GameTest::RunProgram(int exitCode) {
+    EXPECT_EQ(WinMain(HInstance, nullptr, nullptr, 0), exitCode);
     EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " steps never ran";
 }
 

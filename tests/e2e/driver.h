@@ -41,8 +41,9 @@ protected:
 
     // Adds a step: once ready() holds at a wait, act() runs once.
     void Then(std::function<bool()> ready, std::function<void()> act);
-    // Runs the program's entry with the steps; fails unless all of them ran.
-    void RunProgram();
+    // Runs the program's entry with the steps; fails unless all of them ran
+    // and the entry returned exitCode.
+    void RunProgram(int exitCode = 0);
 
     // Input at the current virtual time (plus delayMs).
     void Click(TControl* control, int button = 1, std::uint64_t delayMs = 0);

@@ -5,14 +5,14 @@
 
 namespace {
 
-TEST_F(GameTest, AFailureWhileTheStartDialogIsBuiltShowsOneBoxAndEndsWithZero) {
+TEST_F(GameTest, AFailureWhileTheStartDialogIsBuiltShowsOneBoxAndEndsWithOne) {
     int boxes = 0;
     Then([&] { return Active() && Active()->title == "Der Flitzquast"; }, [&] {
         ++boxes;
         EXPECT_EQ(MainWnd, nullptr) << "the start dialog never came to be";
         Key(GetActiveWindow(), VK_RETURN);
     });
-    RunProgram();   // expects exit code 0
+    RunProgram(1);
     EXPECT_EQ(boxes, 1);
 }
 
