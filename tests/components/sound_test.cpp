@@ -252,15 +252,18 @@ TEST_F(WavePlayTest, ImagesWhoseSizesLieFailToLoadFromAFileAndFromAResource) {
     }
 }
 
-// A FIFO would block the open for good; a device or a folder has no end.
-TEST_F(WavePlayTest, OnlyARegularFileIsASoundFile) {
+// A FIFO would block the open for good; a device or a folder has no end; a
+// file larger than the service plays is not worth reading.
+TEST_F(WavePlayTest, OnlyARegularFileOfASoundsSizeLoads) {
     const auto fifo = TempFile("flitz-fifo", {});
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto folder = TempFile("flitz-ordner", {});
     std::filesystem::remove(folder);
     std::filesystem::create_directory(folder);
-    for (const std::string& name : {fifo.string(), folder.string(), std::string("/dev/zero")}) {
+    const auto huge = TempFile("flitz-riesig", {});
+    std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);   // sparse
+    for (const std::string& name : {fifo.string(), folder.string(), std::string("/dev/zero"), huge.string()}) {
         SCOPED_TRACE(name);
         boxes.clear();
         TWavePlay player(nullptr);
