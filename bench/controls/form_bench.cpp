@@ -6,28 +6,27 @@
 #include "forms/MainWindow.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/forms/application.h"
+#include "platform/forms/classlibrary.h"
 
 namespace {
 
 void ConstructStartDialog(benchmark::State& state) {
-    HeadlessBackend::Install();
+    const TClassLibrary library(std::make_unique<HeadlessBackend>());
     for (auto _ : state) {
         TMainWnd form(nullptr);
         benchmark::DoNotOptimize(form.BitBtn3);
     }
-    SetBackend(nullptr);
 }
 BENCHMARK(ConstructStartDialog)->Unit(benchmark::kMicrosecond);
 
 void ConstructShowAndPaintStartDialog(benchmark::State& state) {
-    HeadlessBackend::Install();
+    const TClassLibrary library(std::make_unique<HeadlessBackend>());
     for (auto _ : state) {
         TMainWnd form(nullptr);
         form.Show();
         Application->ProcessMessages();
         benchmark::DoNotOptimize(GetBackingStore(form.Handle()));
     }
-    SetBackend(nullptr);
 }
 BENCHMARK(ConstructShowAndPaintStartDialog)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "forms/GameWindow.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/controls/timer.h"
+#include "platform/forms/classlibrary.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/color.h"
@@ -35,11 +36,12 @@ using Clock = first_sound::Clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-HeadlessBackend& InstallBackend() {
-    HeadlessBackend& backend = HeadlessBackend::Install();
+std::unique_ptr<TClassLibrary> HeadlessLibrary(HeadlessBackend** backend = nullptr) {
+    auto headless = std::make_unique<HeadlessBackend>();
     // Thousands of ticks pass in virtual time; a real wait of 10 s means a hang.
-    backend.SetLimits({.virtualMs = 1'000'000'000, .waits = 100'000'000, .realWaitMs = 10'000});
-    return backend;
+    headless->SetLimits({.virtualMs = 1'000'000'000, .waits = 100'000'000, .realWaitMs = 10'000});
+    if (backend) *backend = headless.get();
+    return std::make_unique<TClassLibrary>(std::move(headless));
 }
 
 long long Presented(HeadlessBackend& backend, TGameWnd& game) {
@@ -48,7 +50,9 @@ long long Presented(HeadlessBackend& backend, TGameWnd& game) {
 }
 
 void BM_GameTick(benchmark::State& state) {
-    HeadlessBackend& backend = InstallBackend();
+    HeadlessBackend* headless = nullptr;
+    const auto library = HeadlessLibrary(&headless);
+    HeadlessBackend& backend = *headless;
     auto game = std::make_unique<TGameWnd>(nullptr);
     long long presented = 0;
     // The game's own loop drives the benchmark: each tick is one iteration.
@@ -85,7 +89,9 @@ void BM_ReleaseToHitSound(benchmark::State& state) {
         return;
     }
     const POINT aim = *silhouette;
-    HeadlessBackend& backend = InstallBackend();
+    HeadlessBackend* headless = nullptr;
+    const auto library = HeadlessLibrary(&headless);
+    HeadlessBackend& backend = *headless;
     auto game = std::make_unique<TGameWnd>(nullptr);
 
     enum Stage { Aim, Pressed, Released, Requested } stage = Aim;
@@ -166,7 +172,9 @@ void BM_ShotPresented(benchmark::State& state) {
         state.SkipWithError("the hamster's mask has no silhouette");
         return;
     }
-    HeadlessBackend& backend = InstallBackend();
+    HeadlessBackend* headless = nullptr;
+    const auto library = HeadlessLibrary(&headless);
+    HeadlessBackend& backend = *headless;
     auto game = std::make_unique<TGameWnd>(nullptr);
     bool aimed = false, hit = false;
     int hits = 0, misses = 0;

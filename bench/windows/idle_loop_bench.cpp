@@ -7,6 +7,7 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ double CpuSeconds() {
 int ticks = 0;
 
 void IdleLoopWithOneTimer(benchmark::State& state) {
-    SetBackend(CreateSdlBackend("idle loop benchmark"));
+    const WindowSystem system(CreateSdlBackend("idle loop benchmark"));
     for (auto _ : state) {
         ticks = 0;
         const double cpuBefore = CpuSeconds();
@@ -38,7 +39,6 @@ void IdleLoopWithOneTimer(benchmark::State& state) {
         state.counters["cpu_share_pct"] = 100 * cpu / wall;
         state.counters["ticks"] = ticks;
     }
-    SetBackend(nullptr);
 }
 BENCHMARK(IdleLoopWithOneTimer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,15 +2,14 @@
 
 #include <deque>
 
+#include "platform/classes/startuptable.h"
+
 namespace Classes {
 
 // A deque: entries handed out stay where they are when others are added.
 namespace {
 
-std::deque<TRegisteredClass>& Registry() {
-    static std::deque<TRegisteredClass> registry;
-    return registry;
-}
+std::deque<TRegisteredClass>& Registry() { return StartupTable<std::deque<TRegisteredClass>>(); }
 
 }  // namespace
 

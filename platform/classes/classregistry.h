@@ -15,6 +15,9 @@ struct TRegisteredClass {
 
 // T has a static ClassInfo() and a constructor taking the owner. Registering
 // a class twice is harmless; another class of the same name is EComponentError.
+// A class registered while a window system exists is known only as long as
+// that window system; one registered before any exists (at the start of the
+// program) is known to all.
 void RegisterClassEntry(const TRegisteredClass& entry);
 template <class T>
 TRegisteredClass ClassEntry() {

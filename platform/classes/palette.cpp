@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/classes/startuptable.h"
+
 namespace Classes {
 
 namespace {
-std::vector<TPalettePage>& Pages() {
-    static std::vector<TPalettePage> pages;
-    return pages;
-}
+std::vector<TPalettePage>& Pages() { return StartupTable<std::vector<TPalettePage>>(); }
 }  // namespace
 
 void RegisterComponents(const System::AnsiString& page, std::initializer_list<TRegisteredClass> classes) {

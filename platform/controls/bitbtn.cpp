@@ -1,7 +1,6 @@
 #include "platform/controls/bitbtn.h"
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/controls/form.h"
 #include "platform/controls/graphicsinfo.h"
@@ -11,8 +10,6 @@
 #include "platform/windows/window.h"
 
 namespace {
-
-const bool registered = (Classes::RegisterClass<TBitBtn>(), true);
 
 // The OK tick: 'd' dark green, 'g' green, 'l' light green; '.' is the
 // transparent olive that also fills the bottom-left corner.

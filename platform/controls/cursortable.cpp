@@ -1,6 +1,7 @@
 #include "platform/controls/cursortable.h"
 
 #include "platform/windows/cursor.h"
+#include "platform/windows/windowsystemobject.h"
 
 HCURSOR TCursorTable::operator[](TCursor cursor) const {
     const auto it = FCursors.find(cursor);
@@ -8,7 +9,4 @@ HCURSOR TCursorTable::operator[](TCursor cursor) const {
     return LoadCursor(nullptr, cursor == crIBeam ? IDC_IBEAM : IDC_ARROW);
 }
 
-TCursorTable& ScreenCursors() {
-    static TCursorTable table;
-    return table;
-}
+TCursorTable& ScreenCursors() { return CurrentTable<TCursorTable>(); }

@@ -18,4 +18,5 @@ private:
     std::map<TCursor, HCURSOR> FCursors;
 };
 
+// The current window system's; throws System::EOSError without one.
 TCursorTable& ScreenCursors();

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/controls/updown.h"
 #include "platform/graphics/canvas.h"
 #include "platform/windows/window.h"
 
 namespace {
-
-const bool registered = (Classes::RegisterClass<TEdit>(), true);
 
 constexpr UINT_PTR kCaretTimer = 1;
 constexpr UINT kCaretBlinkMs = 530;

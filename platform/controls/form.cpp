@@ -9,16 +9,16 @@
 #include "platform/controls/dialogbutton.h"
 #include "platform/controls/graphicsinfo.h"
 #include "platform/graphics/icon.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
 // Release: the form is deleted once the handler that asked for it has returned.
 constexpr UINT CM_RELEASE = 0xB000 + 33;
 
-std::vector<TForm*>& AllForms() {
-    static std::vector<TForm*> forms;
-    return forms;
-}
+struct Forms {
+    std::vector<TForm*> all;
+};
 
 IDialogButton* FindButtonIn(const TWinControl* parent, bool cancel) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
@@ -37,11 +37,11 @@ IDialogButton* FindButtonIn(const TWinControl* parent, bool cancel) {
 TForm::TForm(Classes::TComponent* AOwner)
     : TCustomControl(AOwner), FIcon(std::make_unique<TIcon>()) {
     SetVisible(false);
-    AllForms().push_back(this);
+    CurrentTable<Forms>().all.push_back(this);
 }
 
 TForm::~TForm() {
-    std::erase(AllForms(), this);
+    if (auto* forms = ExistingTable<Forms>()) std::erase(forms->all, this);
     // The controls go while this is still a form.
     DestroyComponents();
     DestroyHandle();
@@ -167,7 +167,7 @@ TModalResult TForm::ShowModal() {
     if (!link) throw System::Exception("A modal form needs the application object");
 
     std::vector<HWND> disabled;
-    for (TForm* form : AllForms())
+    for (TForm* form : CurrentTable<Forms>().all)
         if (form != this && form->HandleAllocated() && IsWindowVisible(form->Handle()) && IsWindowEnabled(form->Handle())) {
             EnableWindow(form->Handle(), FALSE);
             disabled.push_back(form->Handle());

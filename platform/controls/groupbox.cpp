@@ -1,12 +1,10 @@
 #include "platform/controls/groupbox.h"
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
-const bool registered = (Classes::RegisterClass<TGroupBox>(), true);
 }
 
 TGroupBox::TGroupBox(Classes::TComponent* AOwner) : TCustomControl(AOwner) {

@@ -1,13 +1,11 @@
 #include "platform/controls/image.h"
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/graphicsinfo.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture.h"
 
 namespace {
-const bool registered = (Classes::RegisterClass<TImage>(), true);
 }
 
 TImage::TImage(Classes::TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {

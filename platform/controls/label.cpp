@@ -1,12 +1,10 @@
 #include "platform/controls/label.h"
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
-const bool registered = (Classes::RegisterClass<TLabel>(), true);
 }
 
 TLabel::TLabel(Classes::TComponent* AOwner) : TGraphicControl(AOwner) {

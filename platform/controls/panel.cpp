@@ -1,13 +1,10 @@
 #include "platform/controls/panel.h"
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
-
-const bool registered = (Classes::RegisterClass<TPanel>(), true);
 
 void Bevel(TCanvas& canvas, RECT& r, TBevelCut cut, int width) {
     if (cut == bvNone) return;

@@ -3,18 +3,15 @@
 #include <map>
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/applicationlink.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
-const bool registered = (Classes::RegisterClass<TTimer>(), true);
-
-std::map<UINT_PTR, TTimer*>& Running() {
-    static std::map<UINT_PTR, TTimer*> running;
-    return running;
-}
+struct RunningTimers {
+    std::map<UINT_PTR, TTimer*> byId;
+};
 
 }  // namespace
 
@@ -46,7 +43,7 @@ void TTimer::SetInterval(unsigned value) {
 void TTimer::StopTimer() {
     if (!FId) return;
     KillTimer(nullptr, FId);
-    Running().erase(FId);
+    if (auto* running = ExistingTable<RunningTimers>()) running->byId.erase(FId);
     FId = 0;
 }
 
@@ -55,12 +52,14 @@ void TTimer::UpdateTimer() {
     if (!FEnabled || FInterval == 0) return;
     FId = SetTimer(nullptr, 0, FInterval, &TTimer::Tick);
     if (!FId) throw EOutOfResources("Not enough timers available");
-    Running()[FId] = this;
+    CurrentTable<RunningTimers>().byId[FId] = this;
 }
 
 void TTimer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    const auto it = Running().find(id);
-    if (it == Running().end()) return;
+    auto* running = ExistingTable<RunningTimers>();
+    if (!running) return;
+    const auto it = running->byId.find(id);
+    if (it == running->byId.end()) return;
     TTimer* timer = it->second;
     try {
         timer->Timer();

@@ -4,14 +4,11 @@
 #include <cstdint>
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/graphics/canvas.h"
 #include "platform/windows/rect.h"
 
 namespace {
-
-const bool registered = (Classes::RegisterClass<TTrackBar>(), true);
 
 // Along the track: the channel starts kMargin in; a position's pixel lies
 // half a thumb further, so the thumb never covers the channel's ends.

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/draw3d.h"
 #include "platform/controls/edit.h"
 #include "platform/graphics/canvas.h"
@@ -15,8 +14,6 @@
 #include "platform/windows/window.h"
 
 namespace {
-
-const bool registered = (Classes::RegisterClass<TUpDown>(), true);
 
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 400;

@@ -10,12 +10,16 @@
 #include "platform/controls/graphiccontrol.h"
 #include "platform/graphics/canvas.h"
 #include "platform/windows/rect.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
-std::map<HWND, TWinControl*>& HandleMap() {
-    static std::map<HWND, TWinControl*> map;
-    return map;
+struct ControlsByHandle {
+    std::map<HWND, TWinControl*> map;
+};
+
+void Forget(HWND handle) {
+    if (auto* controls = ExistingTable<ControlsByHandle>()) controls->map.erase(handle);
 }
 
 }  // namespace
@@ -66,8 +70,10 @@ const Classes::TClassInfo& TWinControl::ClassInfo() {
 }
 
 TWinControl* FindControl(HWND hwnd) {
-    const auto it = HandleMap().find(hwnd);
-    return it == HandleMap().end() ? nullptr : it->second;
+    const auto* controls = ExistingTable<ControlsByHandle>();
+    if (!controls) return nullptr;
+    const auto it = controls->map.find(hwnd);
+    return it == controls->map.end() ? nullptr : it->second;
 }
 
 HWND TWinControl::Handle() {
@@ -93,7 +99,7 @@ void TWinControl::CreateWnd() {
     const HWND handle = CreateWindowHandle(params);
     if (!handle) throw System::EOSError("Error creating window");
     FHandle = handle;
-    HandleMap()[handle] = this;
+    CurrentTable<ControlsByHandle>().map[handle] = this;
     if (!Enabled()) EnableWindow(handle, FALSE);
     CreateChildHandles();
 }
@@ -108,13 +114,13 @@ void TWinControl::DestroyHandle() {
     const HWND handle = FHandle;
     DestroyWindow(handle);
     // WM_DESTROY has cleared it unless the window system did not send one.
-    HandleMap().erase(handle);
+    Forget(handle);
     FHandle = nullptr;
 }
 
 // The window system sends each child window its own WM_DESTROY after this one.
 void TWinControl::WMDestroy() {
-    HandleMap().erase(FHandle);
+    Forget(FHandle);
     FHandle = nullptr;
 }
 

@@ -5,11 +5,7 @@
 #include "platform/system/exception.h"
 #include "platform/windows/window.h"
 
-namespace {
-TApplication TheApplication;
-}
-
-TApplication* Application = &TheApplication;
+TApplication* Application = nullptr;
 
 void TApplication::ProcessMessages() {
     while (ProcessMessage()) {
@@ -23,9 +19,9 @@ void TApplication::HandleMessage() {
 TApplication::TApplication() : Classes::TComponent(nullptr) { SetApplicationLink(this); }
 
 TApplication::~TApplication() {
+    // The forms go while the window system is still there.
+    DestroyComponents();
     if (ApplicationLink() == this) SetApplicationLink(nullptr);
-    // Forms that outlive Run stay: destroying windows this late is unsafe.
-    while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
 }
 
 void TApplication::Run() {

@@ -4,8 +4,8 @@
 // ones a const function of the property's name (Terminated()), events
 // std::function members (OnIdle). There is no hidden application window.
 // The forms CreateForm makes are owned by the application and destroyed
-// when Run returns rather than at the very end of the program, when the
-// window system may already be gone.
+// when Run returns. The class library's start (classlibrary.h) makes the
+// application object; Application is null before and after.
 #include <functional>
 
 #include "platform/classes/component.h"

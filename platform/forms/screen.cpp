@@ -3,11 +3,7 @@
 #include "platform/controls/form.h"
 #include "platform/windows/window.h"
 
-namespace {
-TScreen TheScreen;
-}
-
-TScreen* Screen = &TheScreen;
+TScreen* Screen = nullptr;
 
 int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
 int TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }

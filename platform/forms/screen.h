@@ -20,4 +20,5 @@ public:
     TForm* ActiveForm() const;
 };
 
+// Made with the class library (classlibrary.h); null before and after.
 extern TScreen* Screen;

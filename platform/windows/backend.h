@@ -65,7 +65,6 @@ public:
 
 inline constexpr std::uint64_t kWaitForever = UINT64_MAX;
 
-// The window system uses this backend from now on; windows made earlier stay with none.
-void SetBackend(std::unique_ptr<Backend> backend);
-// Throws System::EOSError when no backend has been set.
+// The current window system's backend (windowsystemobject.h makes one).
+// Throws System::EOSError when there is no window system.
 Backend& CurrentBackend();

@@ -10,21 +10,14 @@
 
 #include "platform/windows/dib.h"
 #include "platform/windows/resources.h"
+#include "platform/windows/windowsystem.h"
 
 namespace {
 
-std::vector<std::unique_ptr<CursorImage>>& AllCursors() {
-    static std::vector<std::unique_ptr<CursorImage>> cursors;
-    return cursors;
-}
-std::map<std::pair<HINSTANCE, std::string>, HCURSOR>& LoadedCursors() {
-    static std::map<std::pair<HINSTANCE, std::string>, HCURSOR> loaded;
-    return loaded;
-}
-
 HCURSOR Keep(std::unique_ptr<CursorImage> cursor) {
-    AllCursors().push_back(std::move(cursor));
-    return AllCursors().back().get();
+    auto& cursors = windowsystem::S().cursors;
+    cursors.push_back(std::move(cursor));
+    return cursors.back().get();
 }
 
 // Rows of a drawing: '#' black, '.' white, ' ' transparent.
@@ -127,8 +120,9 @@ HCURSOR CreateCursorFromFile(const unsigned char* data, std::size_t size) {
 
 HCURSOR LoadCursor(HINSTANCE module, const char* name) {
     if (!name) return nullptr;
+    auto& loaded = windowsystem::S().loadedCursors;
     const auto key = std::make_pair(module, Upper(name));
-    if (const auto found = LoadedCursors().find(key); found != LoadedCursors().end()) return found->second;
+    if (const auto found = loaded.find(key); found != loaded.end()) return found->second;
     std::unique_ptr<CursorImage> cursor;
     if (!module) {
         if (key.second == IDC_ARROW) cursor = StandardArrow();
@@ -138,6 +132,6 @@ HCURSOR LoadCursor(HINSTANCE module, const char* name) {
     }
     if (!cursor) return nullptr;
     const HCURSOR handle = Keep(std::move(cursor));
-    LoadedCursors().emplace(key, handle);
+    loaded.emplace(key, handle);
     return handle;
 }

@@ -19,7 +19,8 @@ struct CursorImage {
 inline const char* const IDC_ARROW = "#32512";
 inline const char* const IDC_IBEAM = "#32513";
 // Loads a cursor resource (a .cur file image) of the module; null when
-// there is none or it cannot be decoded. Cursors live as long as the program.
+// there is none or it cannot be decoded. Cursors live as long as the window
+// system; without one these throw System::EOSError.
 HCURSOR LoadCursor(HINSTANCE module, const char* name);
 // Decodes a .cur image; null when damaged.
 HCURSOR CreateCursorFromFile(const unsigned char* data, std::size_t size);

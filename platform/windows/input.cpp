@@ -92,13 +92,43 @@ bool MouseMessage(State& s, const BackendEvent& e, MSG* msg) {
     return true;
 }
 
-// Taking a mouse message moves the pointer and the button state and asks
-// the window under the pointer for its cursor, as Windows does.
+// Button, key and modifier state follow each event as it leaves the queue,
+// in the order the events came, whether it becomes a message or no window
+// may have it: a release over a window disabled meanwhile still releases.
+// A handler sees the state of the message it handles, as on Windows, also
+// when several events arrived at once.
+void Consume(State& s) {
+    const BackendEvent e = s.input.front();
+    s.input.pop_front();
+    using Kind = BackendEvent::Kind;
+    switch (e.kind) {
+    case Kind::MouseMove:
+        SetModifiers(s, e);
+        break;
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+        SetModifiers(s, e);
+        s.keys[ButtonKey(e.button)] = e.kind == Kind::MouseDown;
+        break;
+    case Kind::Key:
+        if (e.virtualKey <= 0 || e.virtualKey > 255) break;
+        SetModifiers(s, e);
+        s.keys[e.virtualKey] = e.pressed;
+        break;
+    default:
+        break;
+    }
+}
+
+bool AnyButtonDown(const State& s) {
+    return s.keys[VK_LBUTTON] || s.keys[VK_RBUTTON] || s.keys[VK_MBUTTON];
+}
+
+// Taking a mouse message moves the pointer and asks the window under it
+// for its cursor, as Windows does.
 void TakeMouse(State& s, const BackendEvent& e, const MSG& m) {
     s.pointer = m.pt;
     s.pointerTop = e.window;
-    SetModifiers(s, e);
-    if (m.message != WM_MOUSEMOVE) s.keys[ButtonKey(e.button)] = e.kind == BackendEvent::Kind::MouseDown;
     if (!s.capture)
         SendMessage(m.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m.hwnd),
                     MAKELPARAM(HTCLIENT, static_cast<int>(m.message)));
@@ -128,13 +158,13 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
         using Kind = BackendEvent::Kind;
         switch (e.kind) {
         case Kind::FocusGained: {
-            s.input.pop_front();
+            Consume(s);
             const Window* w = Find(e.window);
             if (w && w->enabled && w->visible) SetActiveWindow(e.window);
             continue;
         }
         case Kind::FocusLost:
-            s.input.pop_front();
+            Consume(s);
             if (s.active == e.window) SetActiveWindow(nullptr);
             continue;
         case Kind::MouseMove:
@@ -142,12 +172,14 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
         case Kind::MouseUp: {
             MSG m;
             if (!MouseMessage(s, e, &m)) {
-                s.input.pop_front();
+                Consume(s);
+                // The release that ends a drag went to no window: the drag ends all the same.
+                if (e.kind == Kind::MouseUp && !AnyButtonDown(s) && s.capture) ReleaseCapture();
                 continue;
             }
             if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
             if (remove) {
-                s.input.pop_front();
+                Consume(s);
                 TakeMouse(s, e, m);
             }
             *msg = m;
@@ -157,8 +189,9 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
         case Kind::Text: {
             Window* target = KeyboardTarget(s);
             const bool emptyText = e.kind == Kind::Text && e.text.empty();
-            if (!target || emptyText || (e.kind == Kind::Key && (e.virtualKey <= 0 || e.virtualKey > 255))) {
-                s.input.pop_front();
+            const bool gone = e.window && !Find(e.window);
+            if (!target || gone || emptyText || (e.kind == Kind::Key && (e.virtualKey <= 0 || e.virtualKey > 255))) {
+                Consume(s);
                 continue;
             }
             MSG m{target->handle, WM_CHAR, 0, 1, static_cast<DWORD>(CurrentBackend().NowMs()), s.pointer};
@@ -172,15 +205,10 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
             }
             if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
             if (remove) {
-                if (e.kind == Kind::Key) {
-                    SetModifiers(s, e);
-                    s.keys[e.virtualKey] = e.pressed;
-                    s.input.pop_front();
-                } else if (e.text.size() > 1) {
+                if (e.kind == Kind::Text && e.text.size() > 1)
                     s.input.front().text.erase(0, 1);
-                } else {
-                    s.input.pop_front();
-                }
+                else
+                    Consume(s);
             }
             *msg = m;
             return true;
@@ -188,31 +216,33 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
         case Kind::Close: {
             const Window* w = Find(e.window);
             if (!w || w->parent || !w->enabled) {
-                s.input.pop_front();
+                Consume(s);
                 continue;
             }
             const MSG m{e.window, WM_CLOSE, 0, 0, static_cast<DWORD>(CurrentBackend().NowMs()), s.pointer};
             if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
-            if (remove) s.input.pop_front();
+            if (remove) Consume(s);
             *msg = m;
             return true;
         }
         default:   // applied on arrival
-            s.input.pop_front();
+            Consume(s);
             continue;
         }
     }
     return false;
 }
 
-void DropInputFor(HWND hwnd) {
-    std::erase_if(S().input, [hwnd](const BackendEvent& e) { return e.window == hwnd; });
-}
-
 void State::OnBackendEvent(const BackendEvent& event) {
-    Window* w = Find(event.window);
-    if (!w || w->parent) return;
     using Kind = BackendEvent::Kind;
+    Window* w = Find(event.window);
+    if (!w || w->parent) {
+        // Input for a window that is gone still changes the key state when its turn comes.
+        if (event.kind != Kind::Exposed && event.kind != Kind::Restored && event.kind != Kind::Minimized &&
+            event.kind != Kind::Moved)
+            input.push_back(event);
+        return;
+    }
     switch (event.kind) {
     case Kind::Exposed:
         InvalidateWindow(w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});

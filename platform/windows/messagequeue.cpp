@@ -91,23 +91,27 @@ void DestroyTimersOf(HWND hwnd) {
 using namespace windowsystem;
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    State& s = S();
+    const auto current = LockCurrent();
+    State* s = CurrentState();
+    if (!s) return FALSE;
     {
-        std::lock_guard lock(s.postedMutex);
-        s.posted.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+        std::lock_guard lock(s->postedMutex);
+        s->posted.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
     }
-    if (s.backend) s.backend->Wake();
+    s->backend->Wake();
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-    State& s = S();
+    const auto current = LockCurrent();
+    State* s = CurrentState();
+    if (!s) return;
     {
-        std::lock_guard lock(s.postedMutex);
-        s.quit = true;
-        s.quitCode = exitCode;
+        std::lock_guard lock(s->postedMutex);
+        s->quit = true;
+        s->quitCode = exitCode;
     }
-    if (s.backend) s.backend->Wake();
+    s->backend->Wake();
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -177,7 +181,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    const auto removed = std::erase_if(S().timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    State* s = CurrentState();
+    if (!s) return FALSE;
+    const auto removed = std::erase_if(s->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     return removed ? TRUE : FALSE;
 }
 

@@ -7,9 +7,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/windows/backend.h"
+#include "platform/windows/cursor.h"
 
 namespace windowsystem {
 
@@ -39,12 +42,15 @@ struct Timer {
 };
 
 struct State final : EventSink {
+    explicit State(std::unique_ptr<Backend> backend);
+    ~State();
+
     std::unique_ptr<Backend> backend;
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::uintptr_t nextHandle = 1;
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 1;
-    std::deque<BackendEvent> input;
+    std::deque<BackendEvent> input;   // in arrival order, also for windows that are gone
 
     HWND active = nullptr;
     HWND focus = nullptr;
@@ -54,8 +60,11 @@ struct State final : EventSink {
     HCURSOR cursor = nullptr;
     HWND cursorShownIn = nullptr;
     HCURSOR shownCursor = nullptr;
-    bool keys[256] = {};
+    bool keys[256] = {};           // as the input taken from the queue so far left them
     DWORD messageTime = 0;
+
+    std::vector<std::unique_ptr<CursorImage>> cursors;
+    std::map<std::pair<HINSTANCE, std::string>, HCURSOR> loadedCursors;
 
     std::mutex postedMutex;        // guards posted and quit
     std::deque<MSG> posted;
@@ -65,8 +74,13 @@ struct State final : EventSink {
     void OnBackendEvent(const BackendEvent& event) override;
 };
 
+// Throws System::EOSError when there is no window system.
 State& S();
+// Null when there is no window system, for calls that must not throw then.
+State* CurrentState();
 Window* Find(HWND hwnd);
+// Held while the current window system is made, destroyed or posted to.
+std::unique_lock<std::mutex> LockCurrent();
 Window* TopLevelOf(Window* w);
 // Client origin of w in its top-level window's client (store) coordinates.
 POINT StoreOrigin(const Window* w);
@@ -77,7 +91,6 @@ void PresentDirty();
 // The first shown window with something to paint, parents before children.
 HWND FindPaintWindow(HWND filter);
 void DestroyTimersOf(HWND hwnd);
-void DropInputFor(HWND hwnd);
 // Turns the oldest backend input into a message (dropping what no window
 // may get); false when no input matches the filter.
 bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);

@@ -6,17 +6,49 @@
 #include "platform/windows/rect.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windowsystem.h"
+#include "platform/windows/windowsystemobject.h"
+
+namespace {
+// Guards the current window system against PostMessage from other threads
+// while it is made or destroyed.
+std::mutex& CurrentMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+WindowSystem* TheCurrent = nullptr;
+}  // namespace
 
 namespace windowsystem {
 
+State::State(std::unique_ptr<Backend> b) : backend(std::move(b)) {
+    if (backend) backend->Attach(this);
+}
+
+State::~State() {
+    // Windows go without messages: their procedures may already be gone.
+    if (backend)
+        for (const auto& [id, w] : windows)
+            if (w->native) backend->DestroyNative(w->handle);
+    windows.clear();
+}
+
+State* CurrentState() {
+    return TheCurrent ? &TheCurrent->State() : nullptr;
+}
+
 State& S() {
-    static State state;
-    return state;
+    if (!TheCurrent) throw System::EOSError("No window system has been made");
+    return TheCurrent->State();
+}
+
+std::unique_lock<std::mutex> LockCurrent() {
+    return std::unique_lock(CurrentMutex());
 }
 
 Window* Find(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    auto& windows = S().windows;
+    State* s = CurrentState();
+    if (!hwnd || !s) return nullptr;
+    auto& windows = s->windows;
     const auto it = windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
     return it == windows.end() ? nullptr : it->second.get();
 }
@@ -76,16 +108,38 @@ Region VisibleArea(const Window* w) {
 
 using namespace windowsystem;
 
-void SetBackend(std::unique_ptr<Backend> backend) {
-    State& s = S();
-    for (auto& [id, w] : s.windows) w->native = false;
-    s.backend = std::move(backend);
-    s.cursorShownIn = nullptr;
-    if (s.backend) s.backend->Attach(&s);
+WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) {
+    if (!backend) throw System::EOSError("A window system needs a backend");
+    const auto lock = LockCurrent();
+    if (TheCurrent) throw System::EOSError("A window system exists already");
+    FState = std::make_unique<windowsystem::State>(std::move(backend));
+    TheCurrent = this;
+}
+
+WindowSystem::~WindowSystem() {
+    while (!FTables.empty()) FTables.pop_back();
+    auto state = [this] {
+        const auto lock = LockCurrent();
+        TheCurrent = nullptr;
+        return std::move(FState);
+    }();
+    state.reset();
+}
+
+WindowSystem* WindowSystem::Current() {
+    return TheCurrent;
+}
+
+WindowSystem& CurrentWindowSystem() {
+    if (!TheCurrent) throw System::EOSError("No window system has been made");
+    return *TheCurrent;
+}
+
+Backend& WindowSystem::GetBackend() const {
+    return *FState->backend;
 }
 
 Backend& CurrentBackend() {
-    if (!S().backend) throw System::EOSError("No window backend has been set");
     return *S().backend;
 }
 
@@ -119,9 +173,9 @@ HWND CreateWindowHandle(const WindowParams& params) {
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    State& s = S();
     Window* w = Find(hwnd);
     if (!w) return FALSE;
+    State& s = S();
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     w = Find(hwnd);
     if (!w) return TRUE;   // destroyed from inside its own WM_DESTROY
@@ -135,7 +189,6 @@ BOOL DestroyWindow(HWND hwnd) {
     if (s.pointerTop == hwnd) s.pointerTop = nullptr;
     if (s.cursorShownIn == hwnd) s.cursorShownIn = nullptr;
     DestroyTimersOf(hwnd);
-    DropInputFor(hwnd);
     if (Window* parent = Find(w->parent)) {
         std::erase(parent->children, hwnd);
         if (w->visible) InvalidateWindow(parent, w->rect);

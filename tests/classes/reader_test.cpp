@@ -224,9 +224,10 @@ TEST(FormReader, DeepNestingIsAReadErrorNotACrash) {
 
 TEST(FormReader, ReadsTheResourceNamedAfterTheClassInCapitals) {
     RegisterTestClasses();
-    TTestButton button(nullptr);
-    EXPECT_THROW(Classes::ReadComponentResource(&button), Classes::EResNotFound);
+    TTestControl control(nullptr);
+    EXPECT_THROW(Classes::ReadComponentResource(&control), Classes::EResNotFound);
 
+    TTestButton button(nullptr);
     static const auto bytes = Binary("object Button9: TTestButton\n  Caption = 'OK'\nend\n");
     static const ResourceEntry entries[] = {{RT_RCDATA, "TTESTBUTTON", bytes.data(), bytes.size()}};
     RegisterModuleResources(HInstance, entries);

@@ -19,7 +19,7 @@
 #include "platform/windows/resources.h"
 #include "platform/windows/window.h"
 #include "tests/mmsystem/fixtures.h"
-#include "tests/support/events.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -31,12 +31,11 @@ struct Call {
     UINT flags;
 };
 
-class WavePlayTest : public ::testing::Test {
+class WavePlayTest : public SessionTest {
 protected:
     void SetUp() override {
         RegisterModuleResources(HInstance, kResources);
-        backend = &HeadlessBackend::Install();
-        backend->SetLimits({.virtualMs = 60'000, .waits = 10'000, .realWaitMs = 5'000});
+        SessionTest::SetUp();
         // A load failure shows a modal box: note its caption and press OK.
         backend->SetWaitHook([this] {
             const HWND box = GetActiveWindow();
@@ -49,7 +48,7 @@ protected:
     }
     void TearDown() override {
         SetMultimediaObserver({});
-        SetBackend(nullptr);
+        SessionTest::TearDown();
     }
 
     std::filesystem::path TempFile(const std::string& name, const fixtures::Bytes& bytes) {
@@ -66,7 +65,6 @@ protected:
         return player;
     }
 
-    HeadlessBackend* backend = nullptr;
     std::vector<Call> calls;
     std::vector<std::string> boxes;
 

@@ -3,17 +3,17 @@
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/edit.h"
 #include "platform/graphics/bitmap.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
 constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
 
-class BitBtnTest : public StdCtrlTest {
+class BitBtnTest : public SessionTest {
 protected:
     TBitBtn* Button(int left, int tabOrder, int* clicks) {
-        auto* button = new TBitBtn(form.get());
-        button->SetParent(form.get());
+        auto* button = new TBitBtn(testForm.get());
+        button->SetParent(testForm.get());
         button->SetBounds(left, 200, 85, 25);
         button->SetTabOrder(tabOrder);
         button->OnClick = [clicks](System::TObject*) { ++*clicks; };
@@ -28,15 +28,15 @@ TEST_F(BitBtnTest, AClickCountsOnlyWhenReleasedOverTheButton) {
     Click(button, 40, 12);
     EXPECT_EQ(clicks, 1);
 
-    Mouse(BackendEvent::Kind::MouseDown, button, 40, 12);
-    Mouse(BackendEvent::Kind::MouseMove, button, 200, 12);
-    Mouse(BackendEvent::Kind::MouseUp, button, 200, 12);
+    MouseOn(BackendEvent::Kind::MouseDown, button, 40, 12);
+    MouseOn(BackendEvent::Kind::MouseMove, button, 200, 12);
+    MouseOn(BackendEvent::Kind::MouseUp, button, 200, 12);
     EXPECT_EQ(clicks, 1) << "released outside";
 
-    Mouse(BackendEvent::Kind::MouseDown, button, 40, 12);
-    Mouse(BackendEvent::Kind::MouseMove, button, 200, 12);
-    Mouse(BackendEvent::Kind::MouseMove, button, 40, 12);
-    Mouse(BackendEvent::Kind::MouseUp, button, 40, 12);
+    MouseOn(BackendEvent::Kind::MouseDown, button, 40, 12);
+    MouseOn(BackendEvent::Kind::MouseMove, button, 200, 12);
+    MouseOn(BackendEvent::Kind::MouseMove, button, 40, 12);
+    MouseOn(BackendEvent::Kind::MouseUp, button, 40, 12);
     EXPECT_EQ(clicks, 2) << "moved out and back before the release";
 }
 
@@ -48,8 +48,8 @@ TEST_F(BitBtnTest, EnterPressesTheDefaultAndEscapeTheCancelButtonFromAnywhere) {
     TBitBtn* cancel = Button(120, 2, &cancelClicks);
     cancel->SetCancel(true);
     cancel->SetModalResult(mrCancel);
-    auto* edit = new TEdit(form.get());
-    edit->SetParent(form.get());
+    auto* edit = new TEdit(testForm.get());
+    edit->SetParent(testForm.get());
     edit->SetTabOrder(0);
     Show();
     edit->SetFocus();
@@ -57,10 +57,10 @@ TEST_F(BitBtnTest, EnterPressesTheDefaultAndEscapeTheCancelButtonFromAnywhere) {
 
     Key(VK_RETURN);
     EXPECT_EQ(okClicks, 1);
-    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_EQ(testForm->ModalResult(), mrOk);
     Key(VK_ESCAPE);
     EXPECT_EQ(cancelClicks, 1);
-    EXPECT_EQ(form->ModalResult(), mrCancel);
+    EXPECT_EQ(testForm->ModalResult(), mrCancel);
 
     // A focused button takes Enter itself.
     cancel->SetFocus();
@@ -127,7 +127,7 @@ TEST_F(BitBtnTest, KindOkBringsCaptionGlyphDefaultAndModalResult) {
     Show();
     EXPECT_GT(CountPixels(button, 0x00FF00), 5) << "the green tick";
     Click(button, 40, 12);
-    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_EQ(testForm->ModalResult(), mrOk);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -150,11 +150,11 @@ TEST_F(BitBtnTest, PressedLookShiftsTheContent) {
     auto inner = [&]() { return Pixel(OnForm(button, 1, 1).x, OnForm(button, 1, 1).y); };
     const POINT up = redAt();
     EXPECT_EQ(inner(), 0xFFFFFFu) << "raised: the white line at the top left";
-    Mouse(BackendEvent::Kind::MouseDown, button, 40, 12);
+    MouseOn(BackendEvent::Kind::MouseDown, button, 40, 12);
     const POINT down = redAt();
     EXPECT_EQ(inner(), 0x808080u) << "pressed: grey inside the black frame";
     EXPECT_EQ(Pixel(OnForm(button, 0, 0).x, OnForm(button, 0, 0).y), 0x000000u);
-    Mouse(BackendEvent::Kind::MouseUp, button, 40, 12);
+    MouseOn(BackendEvent::Kind::MouseUp, button, 40, 12);
     EXPECT_EQ(down.x, up.x + 1);
     EXPECT_EQ(down.y, up.y + 1);
 }

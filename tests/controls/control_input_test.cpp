@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control_fixture.h"
+#include "tests/support/session.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/form.h"
 #include "platform/controls/graphiccontrol.h"
@@ -27,20 +27,13 @@ protected:
     }
 };
 
-class ControlTest : public HeadlessTest {
+class ControlTest : public SessionTest {
 public:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBounds(0, 0, 200, 150);
-        form->SetColor(clWhite);
+        SessionTest::SetUp();
+        testForm->SetBounds(0, 0, 200, 150);
+        testForm->SetColor(clWhite);
     }
-    void TearDown() override {
-        form.reset();
-        HeadlessTest::TearDown();
-    }
-
-    std::unique_ptr<TForm> form;
 };
 
 struct MouseCase {
@@ -52,8 +45,8 @@ struct MouseCase {
 class GraphicMouseTest : public ControlTest, public ::testing::WithParamInterface<MouseCase> {};
 
 TEST_P(GraphicMouseTest, TheParentForwardsToTheGraphicChildUnderThePointer) {
-    auto* swatch = new TSwatch(form.get());
-    swatch->SetParent(form.get());
+    auto* swatch = new TSwatch(testForm.get());
+    swatch->SetParent(testForm.get());
     swatch->SetBounds(20, 30, 40, 20);
     std::vector<POINT> downs, ups;
     int childClicks = 0, formClicks = 0;
@@ -66,13 +59,13 @@ TEST_P(GraphicMouseTest, TheParentForwardsToTheGraphicChildUnderThePointer) {
         ups.push_back({x, y});
     };
     swatch->OnClick = [&](System::TObject*) { ++childClicks; };
-    form->OnClick = [&](System::TObject*) { ++formClicks; };
-    form->Show();
+    testForm->OnClick = [&](System::TObject*) { ++formClicks; };
+    testForm->Show();
     app->ProcessMessages();
 
     const MouseCase c = GetParam();
-    Input(Mouse(Kind::MouseDown, form->Handle(), c.down.x, c.down.y));
-    Input(Mouse(Kind::MouseUp, form->Handle(), c.up.x, c.up.y));
+    Input(Mouse(Kind::MouseDown, testForm->Handle(), c.down.x, c.down.y));
+    Input(Mouse(Kind::MouseUp, testForm->Handle(), c.up.x, c.up.y));
     app->ProcessMessages();
 
     // The press went to the child; the release follows it there, in its coordinates.
@@ -98,47 +91,47 @@ TEST_F(ControlTest, BoundsBeyondSixteenBitsAreHeldThereAndSizesAreNeverNegative)
         {5, 6, INT_MIN, -3, {5, 6, 5, 6}},
         {-7, 8, 40, 20, {-7, 8, 33, 28}},
     };
-    auto* swatch = new TSwatch(form.get());
-    swatch->SetParent(form.get());
-    auto* box = new TCustomControl(form.get());
-    box->SetParent(form.get());
-    form->Show();
+    auto* swatch = new TSwatch(testForm.get());
+    swatch->SetParent(testForm.get());
+    auto* box = new TCustomControl(testForm.get());
+    box->SetParent(testForm.get());
+    testForm->Show();
     for (const Case& c : cases) {
         for (TControl* control : {static_cast<TControl*>(swatch), static_cast<TControl*>(box)}) {
             control->SetBounds(c.left, c.top, c.width, c.height);
             EXPECT_EQ(control->BoundsRect(), c.expected) << control->ClassName().str() << " at " << c.left << ", " << c.top;
         }
         app->ProcessMessages();
-        Click(form->Handle(), 10, 10);
+        Click(testForm->Handle(), 10, 10);
         app->ProcessMessages();
     }
 }
 
 TEST_F(ControlTest, AClickBesideTheGraphicChildIsTheParentsClick) {
-    auto* swatch = new TSwatch(form.get());
-    swatch->SetParent(form.get());
+    auto* swatch = new TSwatch(testForm.get());
+    swatch->SetParent(testForm.get());
     swatch->SetBounds(20, 30, 40, 20);
     int childClicks = 0, formClicks = 0;
     swatch->OnClick = [&](System::TObject*) { ++childClicks; };
-    form->OnClick = [&](System::TObject*) { ++formClicks; };
-    form->Show();
-    Click(form->Handle(), 60, 50);   // just right of and below the child
+    testForm->OnClick = [&](System::TObject*) { ++formClicks; };
+    testForm->Show();
+    Click(testForm->Handle(), 60, 50);   // just right of and below the child
     app->ProcessMessages();
     EXPECT_EQ(childClicks, 0);
     EXPECT_EQ(formClicks, 1);
 }
 
 TEST_F(ControlTest, GraphicChildrenPaintClippedInCreationOrder) {
-    auto* below = new TSwatch(form.get());
-    below->SetParent(form.get());
+    auto* below = new TSwatch(testForm.get());
+    below->SetParent(testForm.get());
     below->SetBounds(10, 10, 30, 30);
-    auto* above = new TSwatch(form.get());
-    above->SetParent(form.get());
+    auto* above = new TSwatch(testForm.get());
+    above->SetParent(testForm.get());
     above->SetBounds(30, 30, 30, 30);
     above->Fill = clLime;
-    form->Show();
+    testForm->Show();
     app->ProcessMessages();
-    const PixelSurface& store = *GetBackingStore(form->Handle());
+    const PixelSurface& store = *GetBackingStore(testForm->Handle());
     struct Probe {
         int x, y;
         std::uint32_t pixel;
@@ -150,10 +143,10 @@ TEST_F(ControlTest, GraphicChildrenPaintClippedInCreationOrder) {
 }
 
 TEST_F(ControlTest, AChildFollowsItsParentsFontUntilItHasItsOwn) {
-    auto* follower = new TSwatch(form.get());
-    follower->SetParent(form.get());
-    auto* own = new TSwatch(form.get());
-    own->SetParent(form.get());
+    auto* follower = new TSwatch(testForm.get());
+    follower->SetParent(testForm.get());
+    auto* own = new TSwatch(testForm.get());
+    own->SetParent(testForm.get());
     TFont big;
     big.Height = -20;
     own->SetFont(big);
@@ -161,7 +154,7 @@ TEST_F(ControlTest, AChildFollowsItsParentsFontUntilItHasItsOwn) {
 
     TFont small;
     small.Height = -9;
-    form->SetFont(small);
+    testForm->SetFont(small);
     EXPECT_EQ(follower->Font().Height, -9);
     EXPECT_EQ(own->Font().Height, -20);
 
@@ -186,8 +179,8 @@ TEST_F(ControlTest, TabAndShiftTabMoveInTabOrderOverTheTabStopsThatCanTakeFocus)
                          {"nostop", 4, false, true, true}, {"b", 5, true, true, true}};
     std::map<HWND, std::string> names;
     for (const Box& b : boxes) {
-        auto* box = new TFocusBox(form.get());
-        box->SetParent(form.get());
+        auto* box = new TFocusBox(testForm.get());
+        box->SetParent(testForm.get());
         box->SetBounds(0, 0, 10, 10);
         box->SetTabOrder(b.tabOrder);
         box->SetTabStop(b.tabStop);
@@ -195,7 +188,7 @@ TEST_F(ControlTest, TabAndShiftTabMoveInTabOrderOverTheTabStopsThatCanTakeFocus)
         box->SetVisible(b.visible);
         names[box->Handle()] = b.name;
     }
-    form->Show();
+    testForm->Show();
     app->ProcessMessages();
     std::vector<std::string> seen{names[GetFocus()]};
     for (int i = 0; i < 3; ++i) {
@@ -203,9 +196,9 @@ TEST_F(ControlTest, TabAndShiftTabMoveInTabOrderOverTheTabStopsThatCanTakeFocus)
         app->ProcessMessages();
         seen.push_back(names[GetFocus()]);
     }
-    Input(Key(VK_SHIFT, true, true));
+    Input(KeyEvent(VK_SHIFT, true, true));
     Press(VK_TAB, true);
-    Input(Key(VK_SHIFT, false));
+    Input(KeyEvent(VK_SHIFT, false));
     app->ProcessMessages();
     seen.push_back(names[GetFocus()]);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "c", "b", "a", "b"}));

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "control_fixture.h"
+#include "tests/support/session.h"
 #include "platform/controls/timer.h"
 
 namespace {
 
-class TimerTest : public HeadlessTest {};
+class TimerTest : public SessionTest {};
 
 TEST_F(TimerTest, TicksAtItsIntervalAndRestartsWhenTheIntervalChanges) {
     TTimer timer(nullptr);

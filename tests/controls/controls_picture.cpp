@@ -18,6 +18,7 @@
 #include "platform/controls/panel.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/updown.h"
+#include "platform/forms/classlibrary.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 #include "tools/gen/png.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1], resources = argv[2];
-    HeadlessBackend::Install();
+    TClassLibrary library(std::make_unique<HeadlessBackend>());
     {
         TForm form(nullptr);
         form.SetBounds(100, 100, 430, 300);
@@ -183,6 +184,5 @@ int main(int argc, char** argv) {
         form.Show();
         if (!Save(form, out + "/controls_results.png")) return 1;
     }
-    SetBackend(nullptr);
     return 0;
 }

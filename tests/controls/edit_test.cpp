@@ -4,20 +4,20 @@
 
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/edit.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
-class EditTest : public StdCtrlTest {
+class EditTest : public SessionTest {
 protected:
     void SetUp() override {
-        StdCtrlTest::SetUp();
-        button = new TBitBtn(form.get());
-        button->SetParent(form.get());
+        SessionTest::SetUp();
+        button = new TBitBtn(testForm.get());
+        button->SetParent(testForm.get());
         button->SetBounds(10, 100, 75, 25);
         button->SetTabOrder(0);
-        edit = new TEdit(form.get());
-        edit->SetParent(form.get());
+        edit = new TEdit(testForm.get());
+        edit->SetParent(testForm.get());
         edit->SetBounds(10, 10, 150, 21);
         edit->SetTabOrder(1);
         edit->OnChange = [this](System::TObject*) { ++changes; };
@@ -90,9 +90,9 @@ TEST_F(EditTest, TabSelectsAllAndAClickPlacesTheCaret) {
 
 TEST_F(EditTest, DraggingTheMouseSelects) {
     edit->SetText("Hallo Welt");
-    Mouse(BackendEvent::Kind::MouseDown, edit, 3, 10);
-    Mouse(BackendEvent::Kind::MouseMove, edit, 145, 10);
-    Mouse(BackendEvent::Kind::MouseUp, edit, 145, 10);
+    MouseOn(BackendEvent::Kind::MouseDown, edit, 3, 10);
+    MouseOn(BackendEvent::Kind::MouseMove, edit, 145, 10);
+    MouseOn(BackendEvent::Kind::MouseUp, edit, 145, 10);
     EXPECT_EQ(edit->SelText(), "Hallo Welt");
     Click(edit, 145, 10, true);
     EXPECT_EQ(edit->SelText(), "Hallo Welt") << "shift-click keeps the anchor";

@@ -2,7 +2,7 @@
 // own constructor, as the game's forms do.
 #include <vector>
 
-#include "control_fixture.h"
+#include "tests/support/session.h"
 #include "platform/classes/classregistry.h"
 #include "platform/controls/customcontrol.h"
 #include "platform/controls/form.h"
@@ -101,10 +101,10 @@ void RegisterProbeForm() {
     (void)registered;
 }
 
-class FormDescriptionTest : public HeadlessTest {
+class FormDescriptionTest : public SessionTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
+        SessionTest::SetUp();
         RegisterProbeForm();
     }
 };

@@ -1,7 +1,7 @@
 // ShowModal: how a modal form ends, and what it does to the other windows.
 #include <functional>
 
-#include "control_fixture.h"
+#include "tests/support/session.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/form.h"
 #include "platform/controls/timer.h"
@@ -11,11 +11,11 @@ namespace {
 struct Ending {
     const char* name;
     // Runs 100 ms into the modal loop.
-    std::function<void(HeadlessTest&, TForm& dialog, TBitBtn& ok, TBitBtn& cancel)> end;
+    std::function<void(SessionTest&, TForm& dialog, TBitBtn& ok, TBitBtn& cancel)> end;
     TModalResult expected;
 };
 
-class ModalTest : public HeadlessTest, public ::testing::WithParamInterface<Ending> {};
+class ModalTest : public SessionTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(ModalTest, EndsWithItsResultAndGivesTheOtherWindowsBack) {
     TForm main(nullptr);
@@ -60,23 +60,23 @@ TEST_P(ModalTest, EndsWithItsResultAndGivesTheOtherWindowsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, ModalTest,
     ::testing::Values(
-        Ending{"ModalResultSet", [](HeadlessTest&, TForm& d, TBitBtn&, TBitBtn&) { d.SetModalResult(mrRetry); }, mrRetry},
+        Ending{"ModalResultSet", [](SessionTest&, TForm& d, TBitBtn&, TBitBtn&) { d.SetModalResult(mrRetry); }, mrRetry},
         Ending{"CloseRequest",
-               [](HeadlessTest& test, TForm& d, TBitBtn&, TBitBtn&) {
-                   test.Input(HeadlessTest::CloseRequest(d.Handle()));
+               [](SessionTest& test, TForm& d, TBitBtn&, TBitBtn&) {
+                   test.Input(SessionTest::CloseRequest(d.Handle()));
                },
                mrCancel},
-        Ending{"Close", [](HeadlessTest&, TForm& d, TBitBtn&, TBitBtn&) { d.Close(); }, mrCancel},
+        Ending{"Close", [](SessionTest&, TForm& d, TBitBtn&, TBitBtn&) { d.Close(); }, mrCancel},
         Ending{"EnterPressesTheDefaultButton",
-               [](HeadlessTest& test, TForm&, TBitBtn&, TBitBtn&) { test.Press(VK_RETURN); }, mrOk},
+               [](SessionTest& test, TForm&, TBitBtn&, TBitBtn&) { test.Press(VK_RETURN); }, mrOk},
         Ending{"EscapePressesTheCancelButton",
-               [](HeadlessTest& test, TForm&, TBitBtn&, TBitBtn&) { test.Press(VK_ESCAPE); },
+               [](SessionTest& test, TForm&, TBitBtn&, TBitBtn&) { test.Press(VK_ESCAPE); },
                mrCancel},
-        Ending{"Terminate", [](HeadlessTest& test, TForm&, TBitBtn&, TBitBtn&) { test.app->Terminate(); },
+        Ending{"Terminate", [](SessionTest& test, TForm&, TBitBtn&, TBitBtn&) { test.app->Terminate(); },
                mrCancel}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(HeadlessTest, AModalFormThatRefusesToCloseStaysOpen) {
+TEST_F(SessionTest, AModalFormThatRefusesToCloseStaysOpen) {
     TForm dialog(nullptr);
     int queries = 0;
     dialog.OnCloseQuery = [&](System::TObject*, bool& canClose) { canClose = ++queries > 1; };
@@ -90,7 +90,7 @@ TEST_F(HeadlessTest, AModalFormThatRefusesToCloseStaysOpen) {
     EXPECT_EQ(queries, 2);
 }
 
-TEST_F(HeadlessTest, TerminatingEndsAModalFormWithoutAskingIt) {
+TEST_F(SessionTest, TerminatingEndsAModalFormWithoutAskingIt) {
     TForm dialog(nullptr);
     int queries = 0;
     dialog.OnCloseQuery = [&](System::TObject*, bool& canClose) {
@@ -108,7 +108,7 @@ TEST_F(HeadlessTest, TerminatingEndsAModalFormWithoutAskingIt) {
     EXPECT_TRUE(app->Terminated());
 }
 
-TEST_F(HeadlessTest, AnExceptionFromTheModalFormsOnHideReachesTheCallerAndTheOtherWindowsComeBack) {
+TEST_F(SessionTest, AnExceptionFromTheModalFormsOnHideReachesTheCallerAndTheOtherWindowsComeBack) {
     TForm main(nullptr);
     main.Show();
     TForm dialog(nullptr);
@@ -127,7 +127,7 @@ TEST_F(HeadlessTest, AnExceptionFromTheModalFormsOnHideReachesTheCallerAndTheOth
     EXPECT_EQ(dialog.ShowModal(), mrOk) << "the form is no longer modal and may be shown so again";
 }
 
-TEST_F(HeadlessTest, AVisibleFormCannotBecomeModal) {
+TEST_F(SessionTest, AVisibleFormCannotBecomeModal) {
     TForm form(nullptr);
     form.Show();
     EXPECT_THROW(form.ShowModal(), System::Exception);

@@ -1,13 +1,13 @@
 // A form's window: showing, centring, closing and its own message routing.
 #include <vector>
 
-#include "control_fixture.h"
+#include "tests/support/session.h"
 #include "platform/controls/form.h"
 #include "platform/graphics/canvas.h"
 
 namespace {
 
-class FormTest : public HeadlessTest {};
+class FormTest : public SessionTest {};
 
 TEST_F(FormTest, ScreenCenterCentresOnceAndKeepsThePlaceAfterwards) {
     TForm form(nullptr);
@@ -38,7 +38,7 @@ struct CloseCase {
     bool minimised;
 };
 
-class FormCloseTest : public HeadlessTest, public ::testing::WithParamInterface<CloseCase> {};
+class FormCloseTest : public SessionTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(FormCloseTest, TheCloseActionDecides) {
     const CloseCase c = GetParam();
@@ -93,7 +93,7 @@ struct CloseRequest {
     TBorderIcons icons;
 };
 
-class FormCloseRequestTest : public HeadlessTest, public ::testing::WithParamInterface<CloseRequest> {};
+class FormCloseRequestTest : public SessionTest, public ::testing::WithParamInterface<CloseRequest> {};
 
 TEST_P(FormCloseRequestTest, ARequestClosesTheFormEvenWithoutACloseBox) {
     TForm form(nullptr);

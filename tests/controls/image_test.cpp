@@ -3,11 +3,11 @@
 #include "platform/controls/image.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
-using ImageTest = StdCtrlTest;
+using ImageTest = SessionTest;
 
 constexpr std::uint32_t kRed = 0xFF0000;
 
@@ -23,8 +23,8 @@ TEST_F(ImageTest, PlainCentredAndStretchedPictures) {
         {"stretched", true, false, {{0, 0}, {19, 19}}, {{20, 20}, {21, 0}}},
     };
     for (const Case& c : cases) {
-        auto* image = new TImage(form.get());
-        image->SetParent(form.get());
+        auto* image = new TImage(testForm.get());
+        image->SetParent(testForm.get());
         image->SetBounds(10, 10, 20, 20);
         TPicture picture;
         picture.Bitmap()->SetSize(4, 4);

@@ -7,11 +7,11 @@
 #include "platform/controls/label.h"
 #include "platform/controls/trackbar.h"
 #include "platform/graphics/canvas.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
-using LabelTest = StdCtrlTest;
+using LabelTest = SessionTest;
 
 int Measure(const TFont& font, const char* text) {
     TCanvas canvas;
@@ -20,8 +20,8 @@ int Measure(const TFont& font, const char* text) {
 }
 
 TEST_F(LabelTest, AutoSizeTakesTheTextsWidth) {
-    auto* label = new TLabel(form.get());
-    label->SetParent(form.get());
+    auto* label = new TLabel(testForm.get());
+    label->SetParent(testForm.get());
     label->SetBounds(33, 26, 10, 10);
     label->SetCaption("Anzahl der Schuesse");
     const int width = Measure(label->Font(), "Anzahl der Schuesse");
@@ -39,22 +39,22 @@ TEST_F(LabelTest, AutoSizeTakesTheTextsWidth) {
 }
 
 TEST_F(LabelTest, FixedOrRightAlignedSizes) {
-    auto* fixed = new TLabel(form.get());
-    fixed->SetParent(form.get());
+    auto* fixed = new TLabel(testForm.get());
+    fixed->SetParent(testForm.get());
     fixed->SetAutoSize(false);
     fixed->SetBounds(24, 80, 121, 13);
     fixed->SetCaption("Sch\xFCsse: 10");
     EXPECT_EQ(fixed->Width(), 121);
 
-    auto* right = new TLabel(form.get());
-    right->SetParent(form.get());
+    auto* right = new TLabel(testForm.get());
+    right->SetParent(testForm.get());
     right->SetAlignment(taRightJustify);
     right->SetBounds(100, 10, 50, 13);   // right edge at 150
     right->SetCaption("Treffer: 0");
     EXPECT_EQ(right->Left() + right->Width(), 150);
 
-    auto* wrapped = new TLabel(form.get());
-    wrapped->SetParent(form.get());
+    auto* wrapped = new TLabel(testForm.get());
+    wrapped->SetParent(testForm.get());
     wrapped->SetWordWrap(true);
     wrapped->SetBounds(0, 0, 90, 13);
     wrapped->SetCaption("Hier nun die Auswertung der Treffer");
@@ -63,8 +63,8 @@ TEST_F(LabelTest, FixedOrRightAlignedSizes) {
 }
 
 TEST_F(LabelTest, TextIsDrawnInsideTheLabelOnTheFace) {
-    auto* label = new TLabel(form.get());
-    label->SetParent(form.get());
+    auto* label = new TLabel(testForm.get());
+    label->SetParent(testForm.get());
     label->SetBounds(20, 20, 10, 10);
     label->SetCaption("Info");
     Show();
@@ -75,16 +75,16 @@ TEST_F(LabelTest, TextIsDrawnInsideTheLabelOnTheFace) {
 
 TEST_F(LabelTest, TabFollowsTabOrderAndSkipsLabels) {
     auto add = [&](TWinControl* c, int left, int tabOrder) {
-        c->SetParent(form.get());
+        c->SetParent(testForm.get());
         c->SetBounds(left, 150, 60, 25);
         c->SetTabOrder(tabOrder);
     };
-    auto* edit = new TEdit(form.get());
-    auto* label = new TLabel(form.get());
-    label->SetParent(form.get());
+    auto* edit = new TEdit(testForm.get());
+    auto* label = new TLabel(testForm.get());
+    label->SetParent(testForm.get());
     label->SetCaption("Label");
-    auto* bar = new TTrackBar(form.get());
-    auto* button = new TBitBtn(form.get());
+    auto* bar = new TTrackBar(testForm.get());
+    auto* button = new TBitBtn(testForm.get());
     add(edit, 10, 2);
     add(bar, 80, 1);
     add(button, 150, 0);

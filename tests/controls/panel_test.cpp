@@ -3,11 +3,11 @@
 #include "platform/controls/groupbox.h"
 #include "platform/controls/label.h"
 #include "platform/controls/panel.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
-using PanelTest = StdCtrlTest;
+using PanelTest = SessionTest;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF, kShadow = 0x808080, kFace = 0xC0C0C0;
 
@@ -22,8 +22,8 @@ TEST_F(PanelTest, BevelsOuterThenInner) {
         {bvNone, bvNone, kFace, kFace, kFace, kFace},
     };
     for (const Case& c : cases) {
-        auto* panel = new TPanel(form.get());
-        panel->SetParent(form.get());
+        auto* panel = new TPanel(testForm.get());
+        panel->SetParent(testForm.get());
         panel->SetBounds(10, 10, 97, 105);
         panel->SetBevelOuter(c.outer);
         panel->SetBevelInner(c.inner);
@@ -39,14 +39,14 @@ TEST_F(PanelTest, BevelsOuterThenInner) {
 }
 
 TEST_F(PanelTest, ChildrenCoverTheCaptionAndStayInside) {
-    auto* panel = new TPanel(form.get());
-    panel->SetParent(form.get());
+    auto* panel = new TPanel(testForm.get());
+    panel->SetParent(testForm.get());
     panel->SetBounds(10, 10, 60, 40);
     panel->SetCaption("Panel1");
     Show();
     EXPECT_GT(CountDarkPixels(panel), 10) << "the caption shows";
 
-    auto* cover = new TPanel(form.get());
+    auto* cover = new TPanel(testForm.get());
     cover->SetParent(panel);
     cover->SetBounds(2, 2, 200, 36);   // wider than its parent
     cover->SetBevelOuter(bvNone);
@@ -57,8 +57,8 @@ TEST_F(PanelTest, ChildrenCoverTheCaptionAndStayInside) {
 }
 
 TEST_F(PanelTest, GroupBoxEtchedFrameAndCaption) {
-    auto* group = new TGroupBox(form.get());
-    group->SetParent(form.get());
+    auto* group = new TGroupBox(testForm.get());
+    group->SetParent(testForm.get());
     group->SetBounds(10, 10, 100, 60);
     Show();
     // Without a caption the top line runs along the whole width: grey over white.

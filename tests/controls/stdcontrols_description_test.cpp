@@ -10,7 +10,7 @@
 #include "platform/controls/trackbar.h"
 #include "platform/controls/updown.h"
 #include "platform/windows/resources.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 #include "tools/dfmconv/formtext.h"
 
 // Values given before the range that holds them.
@@ -87,10 +87,11 @@ constexpr const char* kNestDescription = R"(object NestWnd: TNestWnd
 end
 )";
 
+// The classes go with each test's window system; the resources stay with the module.
 void RegisterForms() {
+    Classes::RegisterClass<TLoadWnd>();
+    Classes::RegisterClass<TNestWnd>();
     static const bool done = [] {
-        Classes::RegisterClass<TLoadWnd>();
-        Classes::RegisterClass<TNestWnd>();
         static const std::vector<unsigned char> load = DfmConv::ConvertFormText(kLoadDescription, "load.dfm", ".");
         static const std::vector<unsigned char> nest = DfmConv::ConvertFormText(kNestDescription, "nest.dfm", ".");
         static const ResourceEntry entries[] = {{RT_RCDATA, "TLOADWND", load.data(), load.size()},
@@ -101,10 +102,10 @@ void RegisterForms() {
     (void)done;
 }
 
-class DescriptionTest : public StdCtrlTest {
+class DescriptionTest : public SessionTest {
 protected:
     void SetUp() override {
-        StdCtrlTest::SetUp();
+        SessionTest::SetUp();
         RegisterForms();
     }
 };

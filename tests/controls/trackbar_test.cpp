@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/trackbar.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
-class TrackBarTest : public StdCtrlTest {
+class TrackBarTest : public SessionTest {
 protected:
     void SetUp() override {
-        StdCtrlTest::SetUp();
-        bar = new TTrackBar(form.get());
-        bar->SetParent(form.get());
+        SessionTest::SetUp();
+        bar = new TTrackBar(testForm.get());
+        bar->SetParent(testForm.get());
         bar->SetBounds(25, 122, 150, 45);
         bar->SetTickMarks(tmBoth);
         bar->SetPosition(5);
@@ -51,13 +51,13 @@ TEST_F(TrackBarTest, ClicksBesideTheThumbPageTowardsThemAndDraggingFollows) {
     EXPECT_EQ(bar->Position(), 5);
 
     const int grab = (bar->ThumbRect().left + bar->ThumbRect().right) / 2;
-    Mouse(BackendEvent::Kind::MouseDown, bar, grab, y);
-    Mouse(BackendEvent::Kind::MouseMove, bar, bar->PositionToPixel(8), y);
+    MouseOn(BackendEvent::Kind::MouseDown, bar, grab, y);
+    MouseOn(BackendEvent::Kind::MouseMove, bar, bar->PositionToPixel(8), y);
     EXPECT_EQ(bar->Position(), 8);
-    Mouse(BackendEvent::Kind::MouseMove, bar, 400, y);   // far outside: the end
+    MouseOn(BackendEvent::Kind::MouseMove, bar, 400, y);   // far outside: the end
     EXPECT_EQ(bar->Position(), 10);
-    Mouse(BackendEvent::Kind::MouseUp, bar, 400, y);
-    Mouse(BackendEvent::Kind::MouseMove, bar, bar->PositionToPixel(2), y);
+    MouseOn(BackendEvent::Kind::MouseUp, bar, 400, y);
+    MouseOn(BackendEvent::Kind::MouseMove, bar, bar->PositionToPixel(2), y);
     EXPECT_EQ(bar->Position(), 10) << "the drag ended with the release";
 }
 

@@ -5,20 +5,20 @@
 #include "platform/controls/edit.h"
 #include "platform/controls/updown.h"
 #include "platform/system/sysutils.h"
-#include "stdctrl_harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
-class UpDownTest : public StdCtrlTest {
+class UpDownTest : public SessionTest {
 protected:
     void SetUp() override {
-        StdCtrlTest::SetUp();
-        edit = new TEdit(form.get());
-        edit->SetParent(form.get());
+        SessionTest::SetUp();
+        edit = new TEdit(testForm.get());
+        edit->SetParent(testForm.get());
         edit->SetBounds(33, 50, 97, 21);
         edit->SetTabOrder(0);
-        upDown = new TUpDown(form.get());
-        upDown->SetParent(form.get());
+        upDown = new TUpDown(testForm.get());
+        upDown->SetParent(testForm.get());
         upDown->SetBounds(130, 50, 15, 21);
         upDown->SetMin(5);
         upDown->SetMax(35);
@@ -97,17 +97,17 @@ TEST_F(UpDownTest, ArrowButtonsStepAndRepeatWhileHeld) {
     EXPECT_EQ(upDown->Position(), 10);
 
     // Held: one step at once, the first repeat after 400 ms, then every 100 ms.
-    Mouse(BackendEvent::Kind::MouseDown, upDown, 7, 3);
+    MouseOn(BackendEvent::Kind::MouseDown, upDown, 7, 3);
     RunFor(950);
-    Mouse(BackendEvent::Kind::MouseUp, upDown, 7, 3);
+    MouseOn(BackendEvent::Kind::MouseUp, upDown, 7, 3);
     EXPECT_EQ(upDown->Position(), 10 + 1 + 6);
     RunFor(500);
     EXPECT_EQ(upDown->Position(), 17) << "repeating after the release";
 
     // Held at the top: no wrap.
-    Mouse(BackendEvent::Kind::MouseDown, upDown, 7, 3);
+    MouseOn(BackendEvent::Kind::MouseDown, upDown, 7, 3);
     RunFor(3000);
-    Mouse(BackendEvent::Kind::MouseUp, upDown, 7, 3);
+    MouseOn(BackendEvent::Kind::MouseUp, upDown, 7, 3);
     EXPECT_EQ(upDown->Position(), 35);
 }
 
@@ -116,11 +116,11 @@ TEST_F(UpDownTest, AssociatingNarrowsTheBuddyOnlyWhenNotLaidOutYet) {
     EXPECT_EQ(edit->Width(), 97);
     EXPECT_EQ(upDown->Left(), 130);
 
-    auto* other = new TEdit(form.get());
-    other->SetParent(form.get());
+    auto* other = new TEdit(testForm.get());
+    other->SetParent(testForm.get());
     other->SetBounds(10, 100, 121, 21);
-    auto* arrows = new TUpDown(form.get());
-    arrows->SetParent(form.get());
+    auto* arrows = new TUpDown(testForm.get());
+    arrows->SetParent(testForm.get());
     arrows->SetBounds(200, 10, 15, 25);
     arrows->SetAssociate(other);
     EXPECT_EQ(other->Width(), 106);

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <cstring>
+#include <thread>
 
 #include "app/winmain.h"
 #include "forms/MainWindow.h"
@@ -12,7 +13,10 @@
 #include "tests/support/events.h"
 
 void GameTest::SetUp() {
-    backend = &HeadlessBackend::Install();
+    SessionTest::SetUp();
+    // The program's global form pointer, as a new process has it (an earlier
+    // test's start dialog is gone with its window system).
+    MainWnd = nullptr;
     // A whole game takes well under a virtual hour; a loop that never ends fails.
     backend->SetLimits({.virtualMs = 600'000, .waits = 200'000, .realWaitMs = 10'000});
     backend->SetWaitHook([this] { OnWait(); });
@@ -27,14 +31,22 @@ void GameTest::SetUp() {
     });
 }
 
-void GameTest::TearDown() { SetMultimediaObserver({}); }
+void GameTest::TearDown() {
+    SetMultimediaObserver({});
+    SessionTest::TearDown();
+}
 
 void GameTest::Then(std::function<bool()> ready, std::function<void()> act) {
     FSteps.push_back({std::move(ready), std::move(act)});
 }
 
 void GameTest::RunProgram(int exitCode) {
-    EXPECT_EQ(WinMain(HInstance, nullptr, nullptr, 0), exitCode);
+    // On a thread of its own, the program starts as a new process would:
+    // its never-seeded generator of places is the thread's.
+    int got = -1;
+    std::thread program([&got] { got = WinMain(HInstance, nullptr, nullptr, 0); });
+    program.join();
+    EXPECT_EQ(got, exitCode);
     EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " steps never ran";
 }
 

@@ -14,6 +14,7 @@
 #include "forms/Sieger.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/observer.h"
+#include "tests/support/session.h"
 
 class TControl;
 class TSiegerWnd;
@@ -34,7 +35,7 @@ struct SoundCall {
     POINT hamster;      // where the hamster stood at that moment
 };
 
-class GameTest : public ::testing::Test {
+class GameTest : public SessionTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -60,7 +61,6 @@ protected:
     // The window that has the activation: a modal dialog or message box while one is open.
     const HeadlessBackend::NativeWindow* Active() const;
 
-    HeadlessBackend* backend = nullptr;
     std::vector<std::string> commands;          // MCI command strings, with their results
     std::vector<MCIERROR> results;
     std::vector<SoundCall> sounds;

@@ -18,18 +18,12 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture.h"
 #include "platform/windows/window.h"
-#include "tests/support/events.h"
+#include "tests/support/session.h"
 
 namespace {
 
-class StartDialogTest : public ::testing::Test {
+class StartDialogTest : public SessionTest {
 protected:
-    void SetUp() override {
-        backend = &HeadlessBackend::Install();
-        backend->SetLimits({.virtualMs = 60'000, .waits = 10'000, .realWaitMs = 5'000});
-    }
-    void TearDown() override { SetBackend(nullptr); }
-
     void Press(HWND window, int virtualKey) {
         PressKey(*backend, window, virtualKey);
         MSG msg;
@@ -45,8 +39,6 @@ protected:
             if (c->Focused()) return c;
         return nullptr;
     }
-
-    HeadlessBackend* backend = nullptr;
 };
 
 TEST_F(StartDialogTest, TheDescriptionSetsEveryControl) {

@@ -8,13 +8,13 @@
 #include "platform/forms/messagebox.h"
 #include "platform/forms/screen.h"
 #include "platform/windows/rect.h"
-#include "tests/controls/control_fixture.h"
+#include "tests/support/session.h"
 
 namespace {
 
 using Kind = BackendEvent::Kind;
 
-class ApplicationFormsTest : public HeadlessTest {};
+class ApplicationFormsTest : public SessionTest {};
 
 // The message box's text, read from the label that shows it.
 std::string BoxText(TForm* box) {
@@ -29,7 +29,7 @@ TEST_F(ApplicationFormsTest, TheFirstFormCreatedIsTheMainFormAndRunShowsIt) {
     app->CreateForm(&first);
     app->CreateForm(&second);
     EXPECT_EQ(app->MainForm(), first);
-    EXPECT_EQ(first->Owner(), app.get());
+    EXPECT_EQ(first->Owner(), app);
     EXPECT_FALSE(first->Visible());
 
     bool shownInRun = false;
@@ -125,7 +125,7 @@ struct BoxCase {
     std::uint32_t iconPixel;   // left part of the icon's circle
 };
 
-class MessageBoxTest : public HeadlessTest, public ::testing::WithParamInterface<BoxCase> {};
+class MessageBoxTest : public SessionTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(MessageBoxTest, ShowsItsIconAndEndsWithOkForEveryKeyThatPressesIt) {
     TForm other(nullptr);

@@ -6,8 +6,13 @@
 
 #include "platform/windows/resources.h"
 #include "tests/graphics/bmpbytes.h"
+#include "tests/support/session.h"
 
 namespace {
+
+// Cursors belong to the window system.
+using CursorFileTest = SessionTest;
+using LoadCursorTest = SessionTest;
 
 // A 4x4 cursor, hotspot (2, 1): a black top row, a white second row, an
 // inverting third row and a transparent bottom row.
@@ -32,7 +37,7 @@ Bytes CursorFile(int hotX, int hotY) {
     return file;
 }
 
-TEST(CursorFile, DecodesHotspotAndBothMasks) {
+TEST_F(CursorFileTest, DecodesHotspotAndBothMasks) {
     const Bytes file = CursorFile(2, 1);
     const HCURSOR cursor = CreateCursorFromFile(file.data(), file.size());
     ASSERT_NE(cursor, nullptr);
@@ -46,7 +51,7 @@ TEST(CursorFile, DecodesHotspotAndBothMasks) {
     EXPECT_EQ(cursor->xorMask, xorMask);
 }
 
-TEST(CursorFile, DamagedFilesGiveNoCursor) {
+TEST_F(CursorFileTest, DamagedFilesGiveNoCursor) {
     const Bytes good = CursorFile(2, 1);
     Bytes icon = good;
     Put16(icon, 2, 1);
@@ -59,7 +64,7 @@ TEST(CursorFile, DamagedFilesGiveNoCursor) {
     EXPECT_EQ(CreateCursorFromFile(nullptr, 0), nullptr);
 }
 
-TEST(LoadCursor, FindsModuleCursorsAndStandardOnesOnce) {
+TEST_F(LoadCursorTest, FindsModuleCursorsAndStandardOnesOnce) {
     static const Bytes file = CursorFile(1, 1);
     static const ResourceEntry entries[] = {{RT_CURSOR, "CROSS", file.data(), file.size()}};
     const auto module = reinterpret_cast<HINSTANCE>(0x5678);

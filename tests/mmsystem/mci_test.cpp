@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/mmsystem/fixtures.h"
 #include "tests/mmsystem/tempfile.h"
 
@@ -52,10 +54,11 @@ public:
 class MciNotify : public ::testing::Test {
 protected:
     void SetUp() override {
-        HeadlessBackend& backend = HeadlessBackend::Install();
+        auto backend = std::make_unique<HeadlessBackend>();
         HeadlessBackend::Limits limits;
         limits.realWaitMs = 8000;   // a notification that never comes fails the test
-        backend.SetLimits(limits);
+        backend->SetLimits(limits);
+        FSystem = std::make_unique<WindowSystem>(std::move(backend));
         WindowParams params;
         params.procedure = &FRecorder;
         params.rect = {0, 0, 64, 64};
@@ -67,7 +70,7 @@ protected:
     void TearDown() override {
         Send("close Background");
         DestroyWindow(FWindow);
-        SetBackend(nullptr);
+        FSystem.reset();
     }
 
     MCIERROR Send(const std::string& command, char* reply = nullptr, UINT length = 0) {
@@ -89,6 +92,7 @@ protected:
     Notification N(WPARAM reason) const { return {reason, FId}; }
 
     TempFile FMusic{"notify.mid", Smf(3, 150000)};
+    std::unique_ptr<WindowSystem> FSystem;
     Recorder FRecorder;
     HWND FWindow = nullptr;
     LPARAM FId = 0;

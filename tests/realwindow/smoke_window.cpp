@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/system/ansistring.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/realwindow/pattern.h"
 
 namespace {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        SetBackend(CreateSdlBackend("smoke_window"));
+        const WindowSystem system(CreateSdlBackend("smoke_window"));
         const System::AnsiString title = System::AnsiString::FromUtf8(argv[1]);
         const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
         const int left = std::atoi(argv[4]), top = std::atoi(argv[5]);

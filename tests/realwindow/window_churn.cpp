@@ -16,6 +16,7 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        SetBackend(CreateSdlBackend("window_churn"));
+        const WindowSystem system(CreateSdlBackend("window_churn"));
         const int left = std::atoi(argv[2]), top = std::atoi(argv[3]);
         Churn churn(std::atoi(argv[1]), RECT{left, top, left + std::atoi(argv[4]), top + std::atoi(argv[5])});
         churn.Start();

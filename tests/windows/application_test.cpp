@@ -2,21 +2,18 @@
 
 #include "platform/forms/application.h"
 
-#include "harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
 using Kind = BackendEvent::Kind;
 
-class ApplicationTest : public WindowTest {
-protected:
-    TApplication app;
-};
+using ApplicationTest = SessionTest;
 
 TEST_F(ApplicationTest, AHandlerThatProcessesMessagesGetsItsPaintAClickAndADueTick) {
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 100, 80});
-    app.ProcessMessages();
+    app->ProcessMessages();
     const RECT sprite{10, 20, 40, 50};
     int depth = 0;
     RECT painted{};
@@ -33,7 +30,7 @@ TEST_F(ApplicationTest, AHandlerThatProcessesMessagesGetsItsPaintAClickAndADueTi
         if (message == WM_TIMER && wParam == 1) {
             ++depth;
             InvalidateRect(hwnd, &sprite, FALSE);
-            app.ProcessMessages();
+            app->ProcessMessages();
             --depth;
         }
         return true;
@@ -57,13 +54,13 @@ TEST_F(ApplicationTest, AHandlerThatProcessesMessagesGetsItsPaintAClickAndADueTi
 TEST_F(ApplicationTest, HandleMessageDispatchesExactlyOneWaitingMessage) {
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 10, 10});
-    app.ProcessMessages();
+    app->ProcessMessages();
     proc.log.clear();
     bool idled = false;
-    app.OnIdle = [&](bool&) { idled = true; };
+    app->OnIdle = [&](bool&) { idled = true; };
     PostMessage(w, WM_USER + 1, 0, 0);
     PostMessage(w, WM_USER + 2, 0, 0);
-    app.HandleMessage();
+    app->HandleMessage();
     ASSERT_EQ(proc.log.size(), 1u);
     EXPECT_EQ(proc.log[0].message, WM_USER + 1);
     EXPECT_FALSE(idled);
@@ -85,13 +82,12 @@ TEST_F(ApplicationTest, HandleMessageWithNothingWaitingIdlesThenBlocksUntilSomet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.arrival));
-        backend = &HeadlessBackend::Install();
         Recorder& proc = Proc();
         const HWND w = Make(proc, {0, 0, 10, 10});
-        app.ProcessMessages();
+        app->ProcessMessages();
         proc.log.clear();
         int idles = 0;
-        app.OnIdle = [&](bool&) { ++idles; };
+        app->OnIdle = [&](bool&) { ++idles; };
         const std::uint64_t start = backend->NowMs();
         std::thread poster;
         switch (c.arrival) {
@@ -104,7 +100,7 @@ TEST_F(ApplicationTest, HandleMessageWithNothingWaitingIdlesThenBlocksUntilSomet
             });
             break;
         }
-        app.HandleMessage();
+        app->HandleMessage();
         if (poster.joinable()) poster.join();
         EXPECT_EQ(idles, 1);
         EXPECT_TRUE(proc.log.empty()) << "HandleMessage took what it waited for";
@@ -121,22 +117,22 @@ TEST_F(ApplicationTest, RunEndsWhenTerminated) {
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 10, 10});
     proc.handler = [&](HWND, UINT message, WPARAM, LPARAM) {
-        if (message == WM_USER) app.Terminate();
+        if (message == WM_USER) app->Terminate();
         return false;
     };
     backend->Schedule(1000, Mouse(Kind::MouseDown, w, 1, 1));
     PostMessage(w, WM_USER, 0, 0);
-    EXPECT_FALSE(app.Terminated());
-    app.Run();
-    EXPECT_TRUE(app.Terminated());
+    EXPECT_FALSE(app->Terminated());
+    app->Run();
+    EXPECT_TRUE(app->Terminated());
     EXPECT_EQ(proc.Of(WM_USER).size(), 1u);
     EXPECT_TRUE(proc.Of(WM_LBUTTONDOWN).empty()) << "Run went on after the quit message";
 }
 
 TEST_F(ApplicationTest, ProcessMessagesSetsTerminatedOnQuit) {
-    app.Terminate();
-    app.ProcessMessages();
-    EXPECT_TRUE(app.Terminated());
+    app->Terminate();
+    app->ProcessMessages();
+    EXPECT_TRUE(app->Terminated());
 }
 
 }  // namespace

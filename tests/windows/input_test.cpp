@@ -1,15 +1,15 @@
 #include "platform/windows/cursor.h"
 
-#include "harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
 using Kind = BackendEvent::Kind;
 
-class InputTest : public WindowTest {
+class InputTest : public SessionTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        SessionTest::SetUp();
         top = Make(topProc, {200, 100, 300, 200});
         outer = Make(outerProc, {10, 10, 60, 60}, top);
         inner = Make(innerProc, {5, 5, 25, 25}, outer);   // (15, 15)-(35, 35) in the top window

@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "tests/support/session.h"
 
 #include <functional>
 #include <sstream>
@@ -29,7 +29,7 @@ std::string Describe(const Region& region) {
 
 constexpr std::uint32_t kOld = 0x111111, kParent = 0x2222AA, kChild = 0x33CC33;
 
-class PaintTest : public WindowTest {
+class PaintTest : public SessionTest {
 protected:
     // A paint handler that fills its whole client area, as a form's OnPaint copying a picture does.
     static void FillOnPaint(Recorder& proc, std::uint32_t colour) {

@@ -1,13 +1,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "harness.h"
+#include "tests/support/session.h"
 
 namespace {
 
 using Kind = BackendEvent::Kind;
 
-class QueueTest : public WindowTest {};
+class QueueTest : public SessionTest {};
 
 TEST_F(QueueTest, PostedThenInputThenPaintThenTimer) {
     Recorder& proc = Proc();

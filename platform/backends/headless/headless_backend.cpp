@@ -7,13 +7,6 @@
 
 HeadlessBackend::HeadlessBackend(SIZE screen) : FScreen(screen) {}
 
-HeadlessBackend& HeadlessBackend::Install(SIZE screen) {
-    auto backend = std::make_unique<HeadlessBackend>(screen);
-    HeadlessBackend& installed = *backend;
-    SetBackend(std::move(backend));
-    return installed;
-}
-
 void HeadlessBackend::Schedule(std::uint64_t atMs, const BackendEvent& event) {
     const auto after = std::upper_bound(FScript.begin(), FScript.end(), atMs,
                                         [](std::uint64_t t, const Scheduled& s) { return t < s.atMs; });

@@ -39,9 +39,6 @@ public:
 
     explicit HeadlessBackend(SIZE screen = {1024, 768});
 
-    // Installs a new headless backend as the current one and returns it.
-    static HeadlessBackend& Install(SIZE screen = {1024, 768});
-
     // Delivers the event when the virtual clock reaches atMs (at once if it has).
     // Events for the same time arrive in the order they were scheduled.
     void Schedule(std::uint64_t atMs, const BackendEvent& event);

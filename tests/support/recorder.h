@@ -1,14 +1,10 @@
 #pragma once
-// A headless window system per test, and a window procedure that records
-// what it is sent.
-#include <gtest/gtest.h>
-
-#include <deque>
+// A window procedure that records what it is sent, and small helpers for
+// tests that draw through the window functions themselves.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "platform/backends/headless/headless_backend.h"
-#include "tests/support/events.h"
 #include "platform/windows/rect.h"
 #include "platform/windows/window.h"
 
@@ -38,52 +34,6 @@ public:
             if (r.message == message) out.push_back(r);
         return out;
     }
-};
-
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        backend = &HeadlessBackend::Install();
-        // A loop that never ends fails fast instead of timing out.
-        backend->SetLimits({.virtualMs = 60'000, .waits = 10'000, .realWaitMs = 5'000});
-    }
-
-    void TearDown() override {
-        for (auto it = made.rbegin(); it != made.rend(); ++it) DestroyWindow(*it);
-        MSG msg;
-        for (int i = 0; i < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);) ++i;
-        SetBackend(nullptr);
-    }
-
-    // Outlives every window of the test, which TearDown destroys.
-    Recorder& Proc() { return procs.emplace_back(); }
-
-    HWND Make(Recorder& procedure, RECT rect, HWND parent = nullptr, bool visible = true) {
-        WindowParams params;
-        params.parent = parent;
-        params.procedure = &procedure;
-        params.rect = rect;
-        params.visible = visible;
-        const HWND hwnd = CreateWindowHandle(params);
-        made.push_back(hwnd);
-        return hwnd;
-    }
-
-    // Dispatches everything that is waiting now.
-    void Drain() {
-        MSG msg;
-        for (int guard = 0; PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
-            ASSERT_LT(guard, 1000) << "the queue never runs empty";
-            DispatchMessage(&msg);
-        }
-    }
-
-    // Input at the current virtual time, delivered at the next peek.
-    void Input(BackendEvent event) { backend->Schedule(backend->NowMs(), event); }
-
-    HeadlessBackend* backend = nullptr;
-    std::deque<Recorder> procs;
-    std::vector<HWND> made;
 };
 
 // A paint handler that only notes the bounds it was asked to paint.
