@@ -1,5 +1,7 @@
 #include "platform/windows/cursor.h"
 
+#include <tuple>
+
 #include "tests/support/session.h"
 
 namespace {
@@ -126,6 +128,78 @@ TEST_F(InputTest, ADisabledTopLevelWindowDropsItsInput) {
     Input(Mouse(Kind::MouseUp, top, 80, 80));
     Drain();
     EXPECT_EQ(topProc.Of(WM_LBUTTONUP).size(), 1u);
+}
+
+// A press opens something that takes the window away (a modal box disables
+// it, or it is destroyed): the release that follows goes to no window, and
+// must release all the same, with the capture the press took.
+TEST_F(InputTest, AReleaseThatNoWindowMayTakeStillReleases) {
+    enum class Then { Disable, Destroy };
+    struct Case {
+        const char* name;
+        Then then;
+        int button;
+        int virtualKey;
+    } cases[] = {
+        {"left, disabled", Then::Disable, 1, VK_LBUTTON},
+        {"right, disabled", Then::Disable, 2, VK_RBUTTON},
+        {"left, destroyed", Then::Destroy, 1, VK_LBUTTON},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder& otherProc = Proc();
+        const HWND other = Make(otherProc, {0, 0, 80, 80});
+        Recorder& childProc = Proc();
+        Make(childProc, {10, 10, 50, 50}, other);
+        childProc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+            if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN) return false;
+            SetCapture(hwnd);
+            if (c.then == Then::Disable) EnableWindow(other, FALSE);
+            else DestroyWindow(other);
+            return true;
+        };
+        Input(Mouse(Kind::MouseDown, other, 20, 20, c.button));
+        Input(Mouse(Kind::MouseUp, other, 20, 20, c.button));
+        Drain();
+        EXPECT_EQ(GetKeyState(c.virtualKey) & 0x8000, 0) << "the button stays down";
+        EXPECT_EQ(GetCapture(), nullptr) << "the capture stays";
+        if (c.then == Then::Disable) {
+            EXPECT_EQ(childProc.Of(WM_CAPTURECHANGED).size(), 1u);
+            EnableWindow(other, TRUE);
+            childProc.log.clear();
+            Input(Mouse(Kind::MouseMove, other, 21, 20));
+            Drain();
+            const auto moves = childProc.Of(WM_MOUSEMOVE);
+            ASSERT_EQ(moves.size(), 1u);
+            EXPECT_EQ(moves[0].wParam, 0u) << "a later move still carries the button";
+            DestroyWindow(other);
+        }
+    }
+}
+
+// The state follows the events in order, so a handler sees the keys as they
+// were at its own message, also when several events arrived at once.
+TEST_F(InputTest, KeyStateIsThatOfTheMessageBeingHandled) {
+    SetFocus(outer);
+    std::vector<bool> shiftDownAtTab;
+    outerProc.handler = [&](HWND, UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_KEYDOWN && wParam == VK_TAB) shiftDownAtTab.push_back((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        return false;
+    };
+    for (const auto& [vk, pressed, shift] : {std::tuple{VK_SHIFT, true, true}, std::tuple{VK_TAB, true, true},
+                                             std::tuple{VK_TAB, false, true}, std::tuple{VK_SHIFT, false, false},
+                                             std::tuple{VK_TAB, true, false}}) {
+        BackendEvent key;
+        key.kind = Kind::Key;
+        key.window = top;
+        key.virtualKey = vk;
+        key.pressed = pressed;
+        key.shift = shift;
+        Input(key);
+    }
+    Drain();
+    EXPECT_EQ(shiftDownAtTab, (std::vector<bool>{true, false}));
+    EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
 TEST_F(InputTest, KeysAndTextGoToTheFocus) {
