@@ -2,7 +2,6 @@
 
 #include "platform/classes/classinfo.h"
 #include "platform/controls/draw3d.h"
-#include "platform/controls/form.h"
 #include "platform/controls/graphicsinfo.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
@@ -110,7 +109,7 @@ void TBitBtn::SetMargin(int value) {
 }
 
 void TBitBtn::Click() {
-    if (TForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+    if (TWinControl* root = RootControl(this); root && root != this) root->ChildChoseModalResult(FModalResult);
     TCustomControl::Click();
 }
 
@@ -128,10 +127,15 @@ void TBitBtn::SetDown(bool value) {
 }
 
 void TBitBtn::InvalidateDefaults() {
-    const TForm* form = GetParentForm(this);
-    if (!form) return;
-    for (int i = 0; i < form->ComponentCount(); ++i)
-        if (auto* button = dynamic_cast<TBitBtn*>(form->Components(i)); button && button->FDefault) button->Invalidate();
+    // Every default button inside the same root may lose or take the frame.
+    const auto invalidateIn = [](const auto& self, const TWinControl* parent) -> void {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* control = parent->Controls(i);
+            if (auto* button = dynamic_cast<TBitBtn*>(control); button && button->FDefault) button->Invalidate();
+            if (auto* windowed = dynamic_cast<const TWinControl*>(control)) self(self, windowed);
+        }
+    };
+    if (const TWinControl* root = RootControl(this)) invalidateIn(invalidateIn, root);
 }
 
 void TBitBtn::Paint() {

@@ -4,7 +4,6 @@
 
 #include "platform/classes/classinfo.h"
 #include "platform/classes/exceptions.h"
-#include "platform/controls/form.h"
 #include "platform/controls/graphicsinfo.h"
 #include "platform/controls/wincontrol.h"
 #include "platform/windows/rect.h"
@@ -182,7 +181,7 @@ void TControl::WndProc(TMessage& Message) { Dispatch(&Message); }
 void TControl::Dispatch(void* Message) {
     auto& message = *static_cast<TMessage*>(Message);
     switch (message.Msg) {
-        case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP:
         case WM_RBUTTONDOWN: case WM_RBUTTONUP:
         case WM_MBUTTONDOWN: case WM_MBUTTONUP:
         case WM_MOUSEMOVE:
@@ -201,7 +200,6 @@ void TControl::HandleMouse(TMessage& message) {
     const TShiftState shift = MouseShiftState(message.WParam);
     switch (message.Msg) {
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
             FClicking = true;
             MouseDown(mbLeft, shift, x, y);
             break;
@@ -234,9 +232,4 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
     if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
-}
-
-TForm* GetParentForm(const TControl* control) {
-    while (control && control->Parent()) control = control->Parent();
-    return dynamic_cast<TForm*>(const_cast<TControl*>(control));
 }

@@ -116,7 +116,3 @@ private:
     TColor FColor = clBtnFace;
     TCursor FCursor = crDefault;
 };
-
-// The form a control sits on, or null.
-class TForm;
-TForm* GetParentForm(const TControl* control);

@@ -31,7 +31,7 @@ TEdit::TEdit(Classes::TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TEdit::~TEdit() {
-    if (FUpDown) FUpDown->FAssociate = nullptr;
+    if (FArrows) FArrows->BuddyGone();
 }
 
 const Classes::TClassInfo& TEdit::ClassInfo() {
@@ -180,7 +180,7 @@ void TEdit::TextChanged() {
 
 void TEdit::KeyDown(unsigned short& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
-    if ((Key == VK_UP || Key == VK_DOWN) && FUpDown && FUpDown->BuddyKey(Key)) {
+    if ((Key == VK_UP || Key == VK_DOWN) && FArrows && FArrows->BuddyKey(Key)) {
         Key = 0;
         return;
     }

@@ -3,9 +3,8 @@
 // Shift and the keys or with the mouse.
 // Compatibility: Backspace acts on its key press; there is no translation
 // of keys into WM_CHAR here, so control characters in WM_CHAR are ignored.
+#include "platform/controls/buddyarrows.h"
 #include "platform/controls/customcontrol.h"
-
-class TUpDown;
 
 class TEdit : public TCustomControl {
 public:
@@ -25,6 +24,10 @@ public:
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool value) { FAutoSelect = value; }
 
+    // The arrows beside it (an up-down whose buddy it is), or null.
+    IBuddyArrows* Arrows() const { return FArrows; }
+    void SetArrows(IBuddyArrows* arrows) { FArrows = arrows; }
+
     TNotifyEvent OnChange;
 
 protected:
@@ -38,7 +41,6 @@ protected:
     void TextChanged() override;
 
 private:
-    friend class TUpDown;   // takes the Up and Down keys of its buddy
     void Replace(const System::AnsiString& text);
     void MoveCaret(int to, bool extend);
     int CharAt(int x);
@@ -46,7 +48,7 @@ private:
     void ScrollToCaret();
     void RestartCaret();
 
-    TUpDown* FUpDown = nullptr;
+    IBuddyArrows* FArrows = nullptr;
     int FAnchor = 0;   // the selection's fixed end
     int FCaret = 0;
     int FScroll = 0;   // pixels of text scrolled out at the left

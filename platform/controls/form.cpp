@@ -85,10 +85,9 @@ void TForm::CreateParams(WindowParams& params) {
     params.parent = nullptr;
     params.visible = false;
     const bool dialog = FBorderStyle == bsDialog;
-    params.frame = dialog ? FrameStyle::Dialog : FBorderStyle == bsSizeable ? FrameStyle::Sizeable : FrameStyle::Single;
+    params.frame = dialog ? FrameStyle::Dialog : FrameStyle::Single;
     params.buttons.systemMenu = FBorderIcons.Contains(biSystemMenu);
     params.buttons.minimize = !dialog && FBorderIcons.Contains(biMinimize);
-    params.buttons.maximize = !dialog && FBorderIcons.Contains(biMaximize);
 }
 
 void TForm::CreateWnd() {

@@ -9,8 +9,10 @@
 // before they exist. A TForm that never calls ReadForm is an empty form.
 // Left, Top, Width and Height of a form are those of its client area on
 // the screen: the window manager's frame is not ours to measure. The frame
-// is sizeable, dialog or single; bsNone and the tool-window styles get the
-// single one. Of the positions only poScreenCenter moves the form.
+// is dialog or single; every other style gets the single one, and
+// biMaximize gives no box: a form keeps the size its description or
+// SetBounds gives it, the user cannot change it. Of the positions only
+// poScreenCenter moves the form.
 #include <memory>
 
 #include "platform/controls/customcontrol.h"
@@ -57,6 +59,9 @@ public:
     // The control that gets the focus when the form is activated.
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* control);
+
+    void ChildFocused(TWinControl* child) override { SetActiveControl(child); }
+    void ChildChoseModalResult(TModalResult result) override { SetModalResult(result); }
 
     void Dispatch(void* Message) override;
 

@@ -68,13 +68,13 @@ void TUpDown::SetAssociate(TWinControl* value) {
     FAssociate = value;
     if (!FAssociate) return;
     FAssociate->FreeNotification(this);
-    if (auto* edit = dynamic_cast<TEdit*>(FAssociate)) edit->FUpDown = this;
+    if (auto* edit = dynamic_cast<TEdit*>(FAssociate)) edit->SetArrows(this);
     if (!ComponentState().Contains(Classes::csLoading)) Attach();
 }
 
 void TUpDown::Detach() {
     if (!FAssociate) return;
-    if (auto* edit = dynamic_cast<TEdit*>(FAssociate); edit && edit->FUpDown == this) edit->FUpDown = nullptr;
+    if (auto* edit = dynamic_cast<TEdit*>(FAssociate); edit && edit->Arrows() == this) edit->SetArrows(nullptr);
     FAssociate->RemoveFreeNotification(this);
     FAssociate = nullptr;
 }

@@ -3,11 +3,12 @@
 // puts the up-down at its right edge, unless the two sit so already (as a
 // form description saved after the designer laid them out has them).
 // Thousands separators are never shown.
+#include "platform/controls/buddyarrows.h"
 #include "platform/controls/customcontrol.h"
 
 enum TUDOrientation { udHorizontal, udVertical };
 
-class TUpDown : public TCustomControl {
+class TUpDown : public TCustomControl, public IBuddyArrows {
 public:
     explicit TUpDown(Classes::TComponent* AOwner);
     ~TUpDown() override;
@@ -39,6 +40,10 @@ public:
     // One increment up (towards Max) or down, as the arrow buttons do.
     void Step(bool up);
 
+    // From an edit buddy.
+    bool BuddyKey(unsigned short key) override;
+    void BuddyGone() override { FAssociate = nullptr; }
+
 protected:
     void Paint() override;
     void Loaded() override;
@@ -49,8 +54,6 @@ protected:
     void Notification(Classes::TComponent* component, Classes::TOperation operation) override;
 
 private:
-    friend class TEdit;
-    bool BuddyKey(unsigned short key);
     void Attach();
     void Detach();
     void ShowPosition();

@@ -6,7 +6,6 @@
 #include "platform/classes/classinfo.h"
 #include "platform/controls/applicationlink.h"
 #include "platform/controls/cursortable.h"
-#include "platform/controls/form.h"
 #include "platform/controls/graphiccontrol.h"
 #include "platform/graphics/canvas.h"
 #include "platform/windows/rect.h"
@@ -170,7 +169,7 @@ bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
 
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw System::Exception("Cannot focus a disabled or invisible window");
-    if (TForm* form = GetParentForm(this); form && form != this) form->SetActiveControl(this);
+    if (TWinControl* root = RootControl(this); root != this) root->ChildFocused(this);
     ::SetFocus(Handle());
 }
 
@@ -233,7 +232,7 @@ void TWinControl::Dispatch(void* Message) {
     auto& message = *static_cast<TMessage*>(Message);
     switch (message.Msg) {
         case WM_PAINT: WMPaint(message); break;
-        case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONDOWN: case WM_LBUTTONUP:
         case WM_RBUTTONDOWN: case WM_RBUTTONUP:
         case WM_MBUTTONDOWN: case WM_MBUTTONUP:
         case WM_MOUSEMOVE:
@@ -280,7 +279,7 @@ void TWinControl::PaintControls(HDC dc) {
 void TWinControl::WMMouse(TMessage& message) {
     const POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
     const bool down = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN ||
-                      message.Msg == WM_MBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+                      message.Msg == WM_MBUTTONDOWN;
     const bool up = message.Msg == WM_LBUTTONUP || message.Msg == WM_RBUTTONUP || message.Msg == WM_MBUTTONUP;
     TControl* target = FMouseControl ? FMouseControl : ControlAtPos(p);
     if (down) {
@@ -325,7 +324,7 @@ void TWinControl::WMKey(TMessage& message) {
         KeyUp(key, shift);
     if (key == 0) return;
     if (pressed && (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)) {
-        if (TWinControl* form = GetParentForm(this); form && form->DialogKey(key, shift)) return;
+        if (RootControl(this)->DialogKey(key, shift)) return;
     }
     DefaultHandler(&message);
 }
@@ -343,6 +342,15 @@ void TWinControl::KeyPress(char& Key) {
 }
 
 bool TWinControl::DialogKey(unsigned short, TShiftState) { return false; }
+
+void TWinControl::ChildFocused(TWinControl*) {}
+
+void TWinControl::ChildChoseModalResult(TModalResult) {}
+
+TWinControl* RootControl(TControl* control) {
+    while (control && control->Parent()) control = control->Parent();
+    return dynamic_cast<TWinControl*>(control);
+}
 
 TShiftState KeyboardShiftState() {
     TShiftState shift;

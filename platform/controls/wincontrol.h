@@ -2,6 +2,9 @@
 // Compatibility: a windowed control's window is made when first needed
 // (Handle, or its parent getting one) and keeps the control's bounds, text
 // and visibility. Children stack in the order they were given their parent.
+// The control at the top of a parent chain (the root: a form, or any other
+// container) hears through virtual hooks what happens inside it: keys for
+// the dialog, the focus, a modal result chosen.
 #include <memory>
 #include <vector>
 
@@ -38,6 +41,12 @@ public:
     TWinControl* FindNextControl(TWinControl* current, bool forward) const;
     void SelectNext(TWinControl* current, bool forward);
 
+    // Hooks of the root control, for what happens inside it.
+    // A control inside took the focus.
+    virtual void ChildFocused(TWinControl* child);
+    // A control inside (a button) chose how a modal loop ends.
+    virtual void ChildChoseModalResult(TModalResult result);
+
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
     void Dispatch(void* Message) override;
@@ -58,7 +67,8 @@ protected:
     virtual void KeyDown(unsigned short& Key, TShiftState Shift);
     virtual void KeyUp(unsigned short& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
-    // Tab, Enter, Escape that the focused control left alone; true when used.
+    // At the root: Tab, Enter, Escape that the focused control inside left
+    // alone; true when used.
     virtual bool DialogKey(unsigned short Key, TShiftState Shift);
 
     void FontChanged() override;
@@ -90,6 +100,9 @@ private:
 
 // The control whose window it is, or null.
 TWinControl* FindControl(HWND hwnd);
+// The top of the control's parent chain (the control itself when it has no
+// parent); null when that is not a windowed control.
+TWinControl* RootControl(TControl* control);
 
 // Shift state from a mouse message's wParam and the keyboard.
 TShiftState MouseShiftState(WPARAM keys);

@@ -14,12 +14,13 @@ protected:
     ~WindowProcedure() = default;
 };
 
-// What the frame of a top-level window offers.
-enum class FrameStyle { Sizeable, Single, Dialog };
+// What the frame of a top-level window offers. Frames are fixed: nothing
+// here follows a native window's size, so neither a sizing border nor a
+// maximise box is offered.
+enum class FrameStyle { Single, Dialog };
 struct FrameButtons {
     bool systemMenu = true;   // also the close box
     bool minimize = true;
-    bool maximize = true;
 };
 
 struct WindowParams {
@@ -27,7 +28,7 @@ struct WindowParams {
     WindowProcedure* procedure = nullptr;
     RECT rect;                      // client area; screen coordinates for top-level, parent client for child
     const char* title = "";         // Windows-1252
-    FrameStyle frame = FrameStyle::Sizeable;
+    FrameStyle frame = FrameStyle::Single;
     FrameButtons buttons;
     bool visible = false;           // shown at once (WS_VISIBLE); top-level windows are shown with SW_SHOW
 };

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "tests/support/session.h"
+#include "platform/controls/bitbtn.h"
 #include "platform/controls/customcontrol.h"
+#include "platform/controls/edit.h"
 #include "platform/controls/form.h"
 #include "platform/controls/graphiccontrol.h"
 #include "platform/graphics/canvas.h"
@@ -202,6 +204,49 @@ TEST_F(ControlTest, TabAndShiftTabMoveInTabOrderOverTheTabStopsThatCanTakeFocus)
     app->ProcessMessages();
     seen.push_back(names[GetFocus()]);
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "c", "b", "a", "b"}));
+}
+
+// A container that is no form hears what happens inside it, as a form does.
+class TRecordingRoot : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<TWinControl*> focused;
+    std::vector<TModalResult> results;
+    std::vector<unsigned short> dialogKeys;
+
+    void ChildFocused(TWinControl* child) override { focused.push_back(child); }
+    void ChildChoseModalResult(TModalResult result) override { results.push_back(result); }
+
+protected:
+    bool DialogKey(unsigned short Key, TShiftState) override {
+        dialogKeys.push_back(Key);
+        return Key == VK_TAB;
+    }
+};
+
+TEST_F(SessionTest, AContainerThatIsNoFormGetsTheRootsHooks) {
+    TRecordingRoot root(nullptr);
+    root.SetBounds(10, 10, 200, 100);
+    auto* edit = new TEdit(&root);
+    edit->SetParent(&root);
+    edit->SetBounds(10, 10, 80, 21);
+    auto* button = new TBitBtn(&root);
+    button->SetParent(&root);
+    button->SetBounds(10, 50, 80, 25);
+    button->SetModalResult(mrOk);
+    root.HandleNeeded();
+    edit->SetFocus();
+    EXPECT_EQ(root.focused, (std::vector<TWinControl*>{edit}));
+
+    Press(VK_TAB);
+    Press(VK_ESCAPE);
+    app->ProcessMessages();
+    EXPECT_EQ(root.dialogKeys, (std::vector<unsigned short>{VK_TAB, VK_ESCAPE}));
+    EXPECT_TRUE(edit->Focused()) << "the root took Tab without moving the focus";
+
+    Click(root.Handle(), 20, 60);
+    app->ProcessMessages();
+    EXPECT_EQ(root.results, (std::vector<TModalResult>{mrOk}));
 }
 
 }  // namespace

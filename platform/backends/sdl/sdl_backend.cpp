@@ -156,8 +156,7 @@ SDL_Window* SdlBackend::Native(HWND window) const {
 void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     const int width = std::max(1, static_cast<int>(params.rect.right - params.rect.left));
     const int height = std::max(1, static_cast<int>(params.rect.bottom - params.rect.top));
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (params.frame == FrameStyle::Sizeable) flags |= SDL_WINDOW_RESIZABLE;
+    const Uint32 flags = SDL_WINDOW_HIDDEN;
     const std::string title = System::AnsiString(params.title).ToUtf8();
     SDL_Window* native = SDL_CreateWindow(title.c_str(), params.rect.left, params.rect.top, width, height, flags);
     if (!native) Fail("Cannot create a window");

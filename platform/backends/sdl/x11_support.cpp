@@ -29,9 +29,8 @@ int FilterErrors(Display* display, XErrorEvent* error) {
 
 // The Motif window manager hints, as every current window manager reads them.
 constexpr unsigned long kHintFunctions = 1, kHintDecorations = 2;
-constexpr unsigned long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
-constexpr unsigned long kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8, kDecorMenu = 16,
-                        kDecorMinimize = 32, kDecorMaximize = 64;
+constexpr unsigned long kFuncMove = 4, kFuncMinimize = 8, kFuncClose = 32;
+constexpr unsigned long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32;
 
 }  // namespace
 #endif
@@ -54,22 +53,14 @@ void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] Fr
 
     unsigned long functions = kFuncMove;
     unsigned long decorations = kDecorBorder | kDecorTitle;
-    if (frame == FrameStyle::Sizeable) {
-        functions |= kFuncResize;
-        decorations |= kDecorResizeHandle;
-    }
     // As on Windows: without the system menu there are no caption buttons at
-    // all, and a dialog frame never has minimise or maximise.
+    // all, and a dialog frame never has a minimise box.
     if (buttons.systemMenu) {
         functions |= kFuncClose;
         decorations |= kDecorMenu;
         if (frame != FrameStyle::Dialog && buttons.minimize) {
             functions |= kFuncMinimize;
             decorations |= kDecorMinimize;
-        }
-        if (frame != FrameStyle::Dialog && buttons.maximize) {
-            functions |= kFuncMaximize;
-            decorations |= kDecorMaximize;
         }
     }
     long hints[5] = {static_cast<long>(kHintFunctions | kHintDecorations), static_cast<long>(functions),

@@ -1,0 +1,13 @@
+#pragma once
+// Arrows that step the number a buddy control shows (an up-down beside its
+// edit): the buddy hands them its Up and Down keys and says when it goes.
+class IBuddyArrows {
+public:
+    // Up or Down pressed in the buddy; true when the arrows used it.
+    virtual bool BuddyKey(unsigned short key) = 0;
+    // The buddy is being destroyed.
+    virtual void BuddyGone() = 0;
+
+protected:
+    ~IBuddyArrows() = default;
+};
