@@ -242,6 +242,12 @@ void TWinControl::Dispatch(void* Message) {
             WMKey(message);
             break;
         case WM_SETCURSOR: WMSetCursor(message); break;
+        case WM_CAPTURECHANGED:
+            // The drag ended without a release here (one that went to no window, say).
+            if (FMouseControl) FMouseControl->FClicking = false;
+            FMouseControl = nullptr;
+            TControl::Dispatch(Message);
+            break;
         case WM_DESTROY: WMDestroy(); break;
         default: TControl::Dispatch(Message);
     }

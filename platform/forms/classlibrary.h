@@ -18,8 +18,6 @@ public:
     TClassLibrary(const TClassLibrary&) = delete;
     TClassLibrary& operator=(const TClassLibrary&) = delete;
 
-    WindowSystem& Windows() { return FWindows; }
-
 private:
     WindowSystem FWindows;
     std::unique_ptr<TApplication> FApplication;

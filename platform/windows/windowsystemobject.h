@@ -24,7 +24,6 @@ public:
 
     // Null when none exists.
     static WindowSystem* Current();
-    Backend& GetBackend() const;
 
     // A layer's table, made on first use.
     template <class T>
@@ -42,7 +41,8 @@ public:
         return nullptr;
     }
 
-    windowsystem::State& State() const { return *FState; }
+    // For the window functions.
+    windowsystem::State& Internal() const { return *FState; }
 
 private:
     struct AnyTable {

@@ -33,12 +33,12 @@ State::~State() {
 }
 
 State* CurrentState() {
-    return TheCurrent ? &TheCurrent->State() : nullptr;
+    return TheCurrent ? &TheCurrent->Internal() : nullptr;
 }
 
 State& S() {
     if (!TheCurrent) throw System::EOSError("No window system has been made");
-    return TheCurrent->State();
+    return TheCurrent->Internal();
 }
 
 std::unique_lock<std::mutex> LockCurrent() {
@@ -133,10 +133,6 @@ WindowSystem* WindowSystem::Current() {
 WindowSystem& CurrentWindowSystem() {
     if (!TheCurrent) throw System::EOSError("No window system has been made");
     return *TheCurrent;
-}
-
-Backend& WindowSystem::GetBackend() const {
-    return *FState->backend;
 }
 
 Backend& CurrentBackend() {
