@@ -7,9 +7,12 @@
 
 #include "suppressions.h"
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
-extern "C" const char* __lsan_default_suppressions() { return kLeakSuppressions; }
+// Visible to the sanitizers' runtime, which looks them up by name, also
+// where the build hides every symbol by default.
+#define FLITZ_SANITIZER_HOOK extern "C" __attribute__((visibility("default"))) const char*
+FLITZ_SANITIZER_HOOK __asan_default_options() { return "detect_leaks=1"; }
+FLITZ_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1"; }
+FLITZ_SANITIZER_HOOK __lsan_default_suppressions() { return kLeakSuppressions; }
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
