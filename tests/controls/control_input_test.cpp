@@ -83,6 +83,35 @@ INSTANTIATE_TEST_SUITE_P(Clicks, GraphicMouseTest,
                                            MouseCase{"LastPixel", {59, 49}, {59, 49}, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The press disables the form (as a modal box it opens would): its release
+// goes to no window, the drag ends all the same, and a later lone release
+// over the child is no click.
+TEST_F(ControlTest, APressWhoseReleaseGoesNowhereIsNoClickLater) {
+    auto* swatch = new TSwatch(testForm.get());
+    swatch->SetParent(testForm.get());
+    swatch->SetBounds(20, 30, 40, 20);
+    int clicks = 0;
+    swatch->OnClick = [&](System::TObject*) { ++clicks; };
+    swatch->OnMouseDown = [&](System::TObject*, TMouseButton, TShiftState, int, int) {
+        EnableWindow(testForm->Handle(), FALSE);
+    };
+    testForm->Show();
+    app->ProcessMessages();
+    Input(Mouse(Kind::MouseDown, testForm->Handle(), 25, 35));
+    Input(Mouse(Kind::MouseUp, testForm->Handle(), 25, 35));
+    app->ProcessMessages();
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    EnableWindow(testForm->Handle(), TRUE);
+    swatch->OnMouseDown = nullptr;
+    Input(Mouse(Kind::MouseUp, testForm->Handle(), 25, 35));
+    app->ProcessMessages();
+    EXPECT_EQ(clicks, 0);
+    Click(testForm->Handle(), 25, 35);
+    app->ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlTest, BoundsBeyondSixteenBitsAreHeldThereAndSizesAreNeverNegative) {
     struct Case {
         int left, top, width, height;
