@@ -340,7 +340,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR previous = s.cursor;
     s.cursor = cursor;
     const Window* top = TopLevelOf(Find(s.capture ? s.capture : s.pointerTop));
-    if (top && top->native && s.backend && (top->handle != s.cursorShownIn || cursor != s.shownCursor)) {
+    if (top && (top->handle != s.cursorShownIn || cursor != s.shownCursor)) {
         s.backend->SetCursor(top->handle, cursor);
         s.cursorShownIn = top->handle;
         s.shownCursor = cursor;

@@ -71,7 +71,7 @@ void PresentDirty() {
     if (!s.backend) return;
     for (const auto& [id, w] : s.windows) {
         if (w->parent || w->dirty.Empty()) continue;
-        if (w->native && w->visible && !w->iconic) s.backend->Present(w->handle, w->store, w->dirty);
+        if (w->visible && !w->iconic) s.backend->Present(w->handle, w->store, w->dirty);
         w->dirty.Clear();
     }
 }

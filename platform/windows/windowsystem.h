@@ -25,7 +25,6 @@ struct Window {
     bool visible = false;
     bool enabled = true;
     bool iconic = false;
-    bool native = false;          // the current backend has a native window for it
     Region update;                // client coordinates
     std::vector<std::unique_ptr<DeviceContext>> dcs;
     // Top-level only

@@ -28,7 +28,7 @@ State::~State() {
     // Windows go without messages: their procedures may already be gone.
     if (backend)
         for (const auto& [id, w] : windows)
-            if (w->native) backend->DestroyNative(w->handle);
+            if (!w->parent) backend->DestroyNative(w->handle);
     windows.clear();
 }
 
@@ -161,7 +161,6 @@ HWND CreateWindowHandle(const WindowParams& params) {
         parent->children.push_back(hwnd);
     } else {
         backend.CreateNative(hwnd, params);
-        Find(hwnd)->native = true;
         backend.SetTitle(hwnd, System::AnsiString(params.title).ToUtf8());
     }
     if (params.visible) ShowWindow(hwnd, SW_SHOW);
@@ -188,7 +187,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (Window* parent = Find(w->parent)) {
         std::erase(parent->children, hwnd);
         if (w->visible) InvalidateWindow(parent, w->rect);
-    } else if (w->native && s.backend) {
+    } else {
         s.backend->DestroyNative(hwnd);
     }
     s.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
@@ -225,7 +224,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     if (!w->parent) {
         w->iconic = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
-        if (w->native) CurrentBackend().ShowNative(hwnd, command);
+        CurrentBackend().ShowNative(hwnd, command);
     }
     if (show) {
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -276,7 +275,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
 BOOL SetWindowText(HWND hwnd, const char* text) {
     const Window* w = Find(hwnd);
     if (!w) return FALSE;
-    if (!w->parent && w->native) CurrentBackend().SetTitle(hwnd, System::AnsiString(text).ToUtf8());
+    if (!w->parent) CurrentBackend().SetTitle(hwnd, System::AnsiString(text).ToUtf8());
     return TRUE;
 }
 
@@ -301,7 +300,7 @@ BOOL MoveWindow(HWND hwnd, const RECT& rect) {
             w->dirty.Clear();
             w->update.Clear();
         }
-        if (w->native) CurrentBackend().MoveNative(hwnd, r);
+        CurrentBackend().MoveNative(hwnd, r);
     }
     if (old.right - old.left != r.right - r.left || old.bottom - old.top != r.bottom - r.top)
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -325,7 +324,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 BOOL SetWindowIcon(HWND hwnd, const PixelSurface* icon) {
     const Window* w = Find(hwnd);
     if (!w || w->parent) return FALSE;
-    if (w->native) CurrentBackend().SetIcon(hwnd, icon);
+    CurrentBackend().SetIcon(hwnd, icon);
     return TRUE;
 }
 
@@ -338,7 +337,7 @@ BOOL BringWindowToTop(HWND hwnd) {
         if (w->visible) InvalidateRect(hwnd, nullptr, FALSE);
         return TRUE;
     }
-    if (w->native) CurrentBackend().Raise(hwnd);
+    CurrentBackend().Raise(hwnd);
     SetActiveWindow(hwnd);
     return TRUE;
 }
