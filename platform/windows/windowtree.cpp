@@ -20,15 +20,12 @@ WindowSystem* TheCurrent = nullptr;
 
 namespace windowsystem {
 
-State::State(std::unique_ptr<Backend> b) : backend(std::move(b)) {
-    if (backend) backend->Attach(this);
-}
+State::State(std::unique_ptr<Backend> b) : backend(std::move(b)) { backend->Attach(this); }
 
 State::~State() {
     // Windows go without messages: their procedures may already be gone.
-    if (backend)
-        for (const auto& [id, w] : windows)
-            if (!w->parent) backend->DestroyNative(w->handle);
+    for (const auto& [id, w] : windows)
+        if (!w->parent) backend->DestroyNative(w->handle);
     windows.clear();
 }
 

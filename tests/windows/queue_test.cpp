@@ -1,6 +1,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/system/exception.h"
+#include "platform/windows/cursor.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -199,6 +201,19 @@ TEST_F(QueueTest, OnlyATimersOwnProcedureIsCalled) {
     DispatchMessage(&msg);
     EXPECT_EQ(gTimerProcCalls, 1);
     KillTimer(w, 3);
+}
+
+// One window system at a time; without one, a post from another thread
+// fails quietly and what needs one says so.
+TEST_F(QueueTest, WithoutAWindowSystemCallsFailClearly) {
+    EXPECT_THROW(WindowSystem(std::make_unique<HeadlessBackend>()), System::EOSError);
+    TearDown();
+    EXPECT_FALSE(PostMessage(nullptr, WM_USER, 0, 0));
+    MSG msg;
+    EXPECT_THROW(GetMessage(&msg, nullptr, 0, 0), System::EOSError);
+    EXPECT_THROW(LoadCursor(nullptr, IDC_ARROW), System::EOSError);
+    EXPECT_THROW(CurrentBackend(), System::EOSError);
+    SetUp();
 }
 
 }  // namespace
