@@ -68,7 +68,6 @@ HWND FindPaintWindow(HWND filter) {
 
 void PresentDirty() {
     State& s = S();
-    if (!s.backend) return;
     for (const auto& [id, w] : s.windows) {
         if (w->parent || w->dirty.Empty()) continue;
         if (w->visible && !w->iconic) s.backend->Present(w->handle, w->store, w->dirty);
