@@ -1,12 +1,13 @@
-# flitz_resources(<target> LISTS <list files...> [DEPENDS <files...>])
+# flitz_resource_library(<name> LISTS <list files...> [DEPENDS <files...>])
 # Runs rescomp at build time on the list files (lines "NAME TYPE FILE") and
-# adds the generated table to <target>, which registers the resources with
-# HInstance before main. Use it on an executable: a static library's linker
-# would drop the table, since nothing refers to it.
+# compiles the generated table once, into the object library <name>. Each
+# executable that links <name> gets the table's object itself, which
+# registers the resources with HInstance before main; from a static library
+# the linker would drop it, since nothing refers to it.
 # Listed files are known from the lists that exist at configure time and,
 # for lists written later, from rescomp's depfile; DEPENDS names files made
 # by other build steps so that they are made first.
-function(flitz_resources target)
+function(flitz_resource_library name)
   cmake_parse_arguments(ARG "" "" "LISTS;DEPENDS" ${ARGN})
   set(lists "")
   set(inputs "")
@@ -28,14 +29,14 @@ function(flitz_resources target)
       endforeach()
     endif()
   endforeach()
-  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp")
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
   add_custom_command(
     OUTPUT "${out}"
     COMMAND rescomp -o "${out}" -d "${out}.d" ${lists}
     DEPENDS rescomp ${lists} ${inputs} ${ARG_DEPENDS}
     DEPFILE "${out}.d"
-    COMMENT "Compiling the resources of ${target}"
+    COMMENT "Compiling the resource list of ${name}"
     VERBATIM)
-  target_sources(${target} PRIVATE "${out}")
-  target_link_libraries(${target} PRIVATE platform_windows)
+  add_library(${name} OBJECT "${out}")
+  target_link_libraries(${name} PUBLIC platform_windows)
 endfunction()
