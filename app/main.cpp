@@ -5,10 +5,13 @@
 #include "app/winmain.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/forms/classlibrary.h"
+#include "platform/graphics/fontface.h"
 #include "platform/system/exception.h"
 #include "platform/windows/resources.h"
 
 int main() {
+    // Fontconfig's set-up runs beside the display's instead of after it.
+    PrepareFonts();
     std::unique_ptr<TClassLibrary> library;
     try {
         library = std::make_unique<TClassLibrary>(CreateSdlBackend("Der Flitzquast"));

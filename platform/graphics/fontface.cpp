@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -126,14 +129,14 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    FontFace* Find(const TFont& font) {
+    FontFace* Find(const std::string& family, int height, TFontStyles style) {
         if (!FOk) return Unavailable();
-        const int styleBits = font.Style & (fsBold | fsItalic);
-        const auto key = std::make_tuple(font.Name.str(), font.Height, styleBits);
+        const int styleBits = style & (fsBold | fsItalic);
+        const auto key = std::make_tuple(family, height, styleBits);
         if (const auto found = FFaces.find(key); found != FFaces.end())
             return found->second ? found->second.get() : Unavailable();
         // A face that cannot be opened is remembered as such too.
-        FontFace* face = FFaces.emplace(key, Open(font.Name.str(), font.Height, styleBits)).first->second.get();
+        FontFace* face = FFaces.emplace(key, Open(family, height, styleBits)).first->second.get();
         return face ? face : Unavailable();
     }
 
@@ -171,6 +174,46 @@ private:
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<FontFace>> FFaces;
 };
 
+// The library is made by the preparing thread, if one was started, or else
+// on first use; nothing reads it before that thread has been joined.
+class Fonts {
+public:
+    Fonts() = default;
+    ~Fonts() { Wait(); }
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    void Prepare() {
+        if (FPreparing.joinable() || FLibrary) return;
+        const TFont first;
+        try {
+            FPreparing = std::thread([this, family = first.Name.str(), height = first.Height, style = first.Style] {
+                FLibrary.emplace().Find(family, height, style);
+            });
+        } catch (const std::system_error&) {
+            // Without a thread the library is made on first use, as it would be unprepared.
+        }
+    }
+
+    FontLibrary& Library() {
+        Wait();
+        return FLibrary ? *FLibrary : FLibrary.emplace();
+    }
+
+private:
+    void Wait() {
+        if (FPreparing.joinable()) FPreparing.join();
+    }
+
+    std::optional<FontLibrary> FLibrary;
+    std::thread FPreparing;
+};
+
+Fonts& TheFonts() {
+    static Fonts fonts;
+    return fonts;
+}
+
 }  // namespace
 
 const Glyph& FontFace::GlyphOf(char32_t code) {
@@ -179,8 +222,9 @@ const Glyph& FontFace::GlyphOf(char32_t code) {
 }
 
 FontFace* FindFontFace(const TFont& font) {
-    static FontLibrary library;
-    return library.Find(font);
+    return TheFonts().Library().Find(font.Name.str(), font.Height, font.Style);
 }
+
+void PrepareFonts() { TheFonts().Prepare(); }
 
 std::size_t GlyphsRasterised() { return RasterisedCount; }

@@ -36,5 +36,10 @@ private:
 
 // Null when no font at all can be loaded.
 FontFace* FindFontFace(const TFont& font);
+// Starts fontconfig's set-up and the search for the default font on a
+// thread of their own, so that they overlap whatever the program sets up
+// next; the first FindFontFace waits for them. Call it on the thread that
+// draws, before anything is drawn; later calls change nothing.
+void PrepareFonts();
 // How many glyphs have been rasterised since the program started.
 std::size_t GlyphsRasterised();
