@@ -8,15 +8,7 @@ set -u
 build=$1 resources=$2
 command -v convert >/dev/null || { echo "SKIP: ImageMagick is not installed"; exit 77; }
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../tests/support/checks.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
@@ -33,8 +25,7 @@ rm -rf "$prefix"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/bin/flitzquast" >"$work/out" 2>&1 &
 pid=$!
 running() { [ "$(readlink "/proc/$pid/exe")" = "$root/libexec/flitzquast/flitzquast" ]; }
-for _ in $(seq 100); do running && break; sleep 0.1; done
-running || { cat "$work/out" >&2; fail "the launcher did not become $root/libexec/flitzquast/flitzquast"; }
+within 10 running || fail "the launcher did not become $root/libexec/flitzquast/flitzquast"
 cwd=$(readlink "/proc/$pid/cwd")
 [ "$cwd" = "$root/share/flitzquast" ] || fail "the program runs in $cwd, expected $root/share/flitzquast"
 echo "PASS: installed layout, icons, desktop entry, metadata, man page, launcher"

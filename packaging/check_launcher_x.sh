@@ -12,29 +12,7 @@ for tool in xdotool xprop wmctrl; do
 done
 program=$root/usr/libexec/flitzquast/flitzquast data=$root/usr/share/games/flitzquast
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- program output:" >&2
-  cat "$work/out" >&2
-  exit 1
-}
-within() {
-  local seconds=$1; shift
-  local _
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/../tests/support/checks.sh"
 
 # From another folder, as a menu would start it.
 (cd / && exec "$root/usr/games/flitzquast") >"$work/out" 2>&1 &

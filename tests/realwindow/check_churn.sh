@@ -8,15 +8,7 @@ set -u
 program=$1 count=$2
 left=300 top=200 width=200 height=150
 
-work=$(mktemp -d)
-pid= feeder=
-cleanup() {
-  local p
-  for p in $feeder $pid; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
+. "$(dirname "$0")/../support/checks.sh"
 
 "$program" "$count" "$left" "$top" "$width" "$height" >"$work/out" 2>&1 &
 pid=$!
@@ -26,7 +18,7 @@ pid=$!
     xdotool mousemove "$x0" "$y0" click --delay 0 1 mousemove "$x1" "$y1" click --delay 0 1 2>/dev/null
   done
 ) &
-feeder=$!
+background=$!
 wait "$pid"
 status=$?
 pid=

@@ -7,31 +7,7 @@
 set -u
 program=$1 title=$2 width=$3 height=$4 left=$5 top=$6
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT HUP
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- program output:" >&2
-  cat "$work/out" >&2
-  exit 1
-}
-# Polls a condition ten times a second for at most $1 seconds.
-within() {
-  local seconds=$1; shift
-  local _
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/../support/checks.sh"
 hex_bytes() { od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/\([0-9a-f][0-9a-f]\)/0x\1,/g; s/,$//'; }
 
 # A German layout has ü on a key of its own: xdotool would otherwise remap a
