@@ -13,6 +13,8 @@ public:
     virtual bool Terminated() const = 0;
     virtual void Terminate() = 0;
     virtual TForm* MainForm() const = 0;
+    // The program as a whole gained or lost the desktop's focus.
+    virtual void ActivateApplication(bool active) = 0;
     // Shows an exception that escaped an event handler; the program goes on.
     virtual void HandleException(System::TObject* Sender) = 0;
 

@@ -18,6 +18,7 @@ constexpr UINT CM_RELEASE = 0xB000 + 33;
 
 struct Forms {
     std::vector<TForm*> all;
+    TForm* active = nullptr;   // the program's active form
 };
 
 IDialogButton* FindButtonIn(const TWinControl* parent, bool cancel) {
@@ -41,7 +42,10 @@ TForm::TForm(Classes::TComponent* AOwner)
 }
 
 TForm::~TForm() {
-    if (auto* forms = ExistingTable<Forms>()) std::erase(forms->all, this);
+    if (auto* forms = ExistingTable<Forms>()) {
+        std::erase(forms->all, this);
+        if (forms->active == this) forms->active = nullptr;
+    }
     // The controls go while this is still a form.
     DestroyComponents();
     DestroyHandle();
@@ -172,18 +176,23 @@ TModalResult TForm::ShowModal() {
             disabled.push_back(form->Handle());
         }
     const HWND previous = GetActiveWindow();
+    // Its owner: the window it comes up over, or the one last over there
+    // when the player has just closed that.
+    const HWND owner = previous ? previous : GetLastActiveWindow();
     // Not in a destructor: Hide runs OnHide, which may throw.
     const auto end = [&] {
         for (HWND handle : disabled)
             if (IsWindow(handle)) EnableWindow(handle, TRUE);
         FModal = false;
         Hide();
+        SetWindowOwner(Handle(), GetWindowOwner(Handle()), FALSE);
         if (IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
     };
 
     FModalResult = mrNone;
     FModal = true;
     try {
+        SetWindowOwner(Handle(), owner == Handle() ? nullptr : owner, TRUE);
         Show();
         for (;;) {
             link->HandleMessage();
@@ -228,8 +237,11 @@ bool TForm::DialogKey(unsigned short Key, TShiftState Shift) {
 IDialogButton* TForm::FindDialogButton(bool cancel) const { return FindButtonIn(this, cancel); }
 
 void TForm::WMActivate(TMessage& message) {
+    Forms& forms = CurrentTable<Forms>();
     if (LOWORD(static_cast<LPARAM>(message.WParam)) == WA_INACTIVE) {
-        if (OnDeactivate) OnDeactivate(this);
+        // Another program taking the focus, or a message box coming up over
+        // this form, leaves it the program's active form; hiding it does not.
+        if (forms.active == this && !Visible()) SetProgramActiveForm(nullptr);
         return;
     }
     TWinControl* focus = FActiveControl && FActiveControl->CanFocus() ? FActiveControl : FindNextControl(nullptr, true);
@@ -237,7 +249,16 @@ void TForm::WMActivate(TMessage& message) {
         ::SetFocus(focus->Handle());
     else
         DefaultHandler(&message);
-    if (OnActivate) OnActivate(this);
+    if (IsProgramForm()) SetProgramActiveForm(this);
+}
+
+void TForm::SetProgramActiveForm(TForm* form) {
+    Forms& forms = CurrentTable<Forms>();
+    TForm* previous = forms.active;
+    if (previous == form) return;
+    forms.active = form;
+    if (previous && previous->OnDeactivate) previous->OnDeactivate(previous);
+    if (form && forms.active == form && form->OnActivate) form->OnActivate(form);
 }
 
 void TForm::Dispatch(void* Message) {
@@ -245,6 +266,9 @@ void TForm::Dispatch(void* Message) {
     switch (message.Msg) {
         case WM_CLOSE: Close(); break;
         case WM_ACTIVATE: WMActivate(message); break;
+        case WM_ACTIVATEAPP:
+            if (TApplicationLink* link = ApplicationLink()) link->ActivateApplication(message.WParam != FALSE);
+            break;
         case CM_RELEASE: delete this; break;
         default: TCustomControl::Dispatch(Message);
     }

@@ -65,6 +65,10 @@ public:
 
     void Dispatch(void* Message) override;
 
+    // When the program's active form changes to this form or away from it:
+    // a form shown, a modal form closed and its owner active again; not
+    // when the program as a whole gains or loses the focus (that is the
+    // application object's OnActivate and OnDeactivate).
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TNotifyEvent OnPaint;
@@ -74,6 +78,10 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
 protected:
+    // False for a window of the system's rather than the program's, such as
+    // a message box: its coming and going changes the program's active form
+    // neither to it nor back to its owner, so no OnActivate fires for either.
+    virtual bool IsProgramForm() const { return true; }
     // Reads the form description stored as RT_RCDATA under this class's
     // name in capitals ("TFORM1") into this form; EResNotFound without one.
     void ReadForm();
@@ -90,6 +98,7 @@ protected:
 private:
     TIcon* IconToRead() { return FIcon.get(); }
     void WMActivate(TMessage& message);
+    static void SetProgramActiveForm(TForm* form);
     void Center();
     bool CloseModal();
 

@@ -54,6 +54,13 @@ void TApplication::HandleException(System::TObject*) {
     }
 }
 
+void TApplication::ActivateApplication(bool active) {
+    if (active == FActive) return;
+    FActive = active;
+    const Classes::TNotifyEvent& event = active ? OnActivate : OnDeactivate;
+    if (event) event(this);
+}
+
 void TApplication::Terminate() {
     PostQuitMessage(0);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/classes/component.h"
+#include "platform/classes/events.h"
 #include "platform/controls/applicationlink.h"
 #include "platform/system/ansistring.h"
 
@@ -46,6 +47,14 @@ public:
     }
     TForm* MainForm() const override { return FMainForm; }
 
+    // Whether one of the program's windows has the desktop's focus. The
+    // events fire when that changes, never when the focus moves between
+    // the program's own windows.
+    bool Active() const { return FActive; }
+    void ActivateApplication(bool active) override;
+    Classes::TNotifyEvent OnActivate;
+    Classes::TNotifyEvent OnDeactivate;
+
     // Modal to the whole program; returns IDOK.
     int MessageBox(const System::AnsiString& Text, const System::AnsiString& Caption, unsigned Flags);
     // The stop icon, Title as caption, the message followed by ".".
@@ -66,6 +75,7 @@ private:
     System::AnsiString FTitle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    bool FActive = false;
 };
 
 extern TApplication* Application;

@@ -87,6 +87,7 @@ public:
     }
 
 protected:
+    bool IsProgramForm() const override { return false; }
     void PaintWindow(HDC dc) override {
         TForm::PaintWindow(dc);
         TCanvas canvas(dc);

@@ -51,6 +51,9 @@ public:
     virtual void SetIcon(HWND window, const PixelSurface* icon) = 0;
     virtual void SetCursor(HWND window, HCURSOR cursor) = 0;
     virtual void Raise(HWND window) = 0;
+    // Whose window this is (null: nobody's) and whether it is modal to it;
+    // told while the window is hidden, for the next time it is shown.
+    virtual void SetOwner(HWND window, HWND owner, bool modal) = 0;
     // Shows what changed in the backing store: called once a frame per window.
     virtual void Present(HWND window, const PixelSurface& store, const Region& dirty) = 0;
     // Delivers pending events to the sink. With a deadline, blocks until an

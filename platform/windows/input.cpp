@@ -142,6 +142,31 @@ LPARAM KeyData(bool previouslyDown, bool pressed, bool context) {
     return data;
 }
 
+// The enabled window a disabled one waits for: the newest shown window it
+// owns, or the one that one waits for in turn.
+Window* EnabledPopup(const State& s, const Window* w) {
+    for (std::size_t depth = 0; w && depth < s.windows.size(); ++depth) {
+        const Window* owned = nullptr;
+        for (const auto& [id, c] : s.windows)
+            if (!c->parent && c->visible && c->owner == w->handle) owned = c.get();
+        if (!owned || owned->enabled) return const_cast<Window*>(owned);
+        w = owned;
+    }
+    return nullptr;
+}
+
+// A disabled window that is clicked or activated hands that on, as on Windows.
+void BringPopupToFront(const Window* disabled) {
+    if (const Window* popup = EnabledPopup(S(), disabled)) BringWindowToTop(popup->handle);
+}
+
+bool FocusComesBack(const State& s) {
+    for (const BackendEvent& waiting : s.input)
+        if (waiting.kind == BackendEvent::Kind::FocusGained)
+            if (const Window* w = Find(waiting.window); w && w->visible) return true;
+    return false;
+}
+
 }  // namespace
 
 bool MatchesFilter(HWND hwnd, UINT message, HWND filter, UINT filterMin, UINT filterMax) {
@@ -159,13 +184,29 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
         switch (e.kind) {
         case Kind::FocusGained: {
             Consume(s);
-            const Window* w = Find(e.window);
-            if (w && w->enabled && w->visible) SetActiveWindow(e.window);
+            Window* w = Find(e.window);
+            if (!w || !w->visible) continue;
+            if (!s.programActive) {
+                s.programActive = true;
+                SendMessage(e.window, WM_ACTIVATEAPP, TRUE, 0);
+                w = Find(e.window);
+                if (!w) continue;
+            }
+            if (w->enabled)
+                SetActiveWindow(e.window);
+            else
+                BringPopupToFront(w);
             continue;
         }
         case Kind::FocusLost:
             Consume(s);
+            // The focus moving between our own windows is no loss for the program.
+            if (FocusComesBack(s)) continue;
             if (s.active == e.window) SetActiveWindow(nullptr);
+            if (s.programActive) {
+                s.programActive = false;
+                if (Find(e.window)) SendMessage(e.window, WM_ACTIVATEAPP, FALSE, 0);
+            }
             continue;
         case Kind::MouseMove:
         case Kind::MouseDown:
@@ -173,6 +214,8 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
             MSG m;
             if (!MouseMessage(s, e, &m)) {
                 Consume(s);
+                if (e.kind == Kind::MouseDown)
+                    if (Window* top = Find(e.window); top && !top->parent && !top->enabled) BringPopupToFront(top);
                 // The release that ends a drag went to no window: the drag ends all the same.
                 if (e.kind == Kind::MouseUp && !AnyButtonDown(s) && s.capture) ReleaseCapture();
                 continue;
@@ -275,6 +318,7 @@ HWND SetActiveWindow(HWND hwnd) {
     const HWND next = top ? top->handle : nullptr;
     if (previous == next) return previous;
     s.active = next;
+    if (next) s.lastActive = next;
     if (IsWindow(previous)) SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
     if (next && s.active == next) {
         SendMessage(next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
@@ -286,6 +330,10 @@ HWND SetActiveWindow(HWND hwnd) {
 
 HWND GetActiveWindow() {
     return S().active;
+}
+
+HWND GetLastActiveWindow() {
+    return S().lastActive;
 }
 
 HWND SetFocus(HWND hwnd) {

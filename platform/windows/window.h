@@ -60,6 +60,14 @@ BOOL SetWindowIcon(HWND hwnd, const PixelSurface* icon);   // 32x32 with 0xFF al
 BOOL BringWindowToTop(HWND hwnd);
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
+// The top-level window that was active last, even if hidden since; null once it is gone.
+HWND GetLastActiveWindow();
+// Owned windows as the desktop knows them: an owned window stays above its
+// owner and has no taskbar entry; a click on a disabled window brings the
+// enabled window it owns to the front. Told to the desktop when the window
+// is next shown: set it while the window is hidden.
+BOOL SetWindowOwner(HWND hwnd, HWND owner, BOOL modal);
+HWND GetWindowOwner(HWND hwnd);   // null when it has none, or its owner is gone
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetCapture(HWND hwnd);

@@ -25,6 +25,7 @@ struct Window {
     bool visible = false;
     bool enabled = true;
     bool iconic = false;
+    HWND owner = nullptr;         // top-level only
     Region update;                // client coordinates
     std::vector<std::unique_ptr<DeviceContext>> dcs;
     // Top-level only
@@ -52,6 +53,8 @@ struct State final : EventSink {
     std::deque<BackendEvent> input;   // in arrival order, also for windows that are gone
 
     HWND active = nullptr;
+    HWND lastActive = nullptr;
+    bool programActive = false;    // one of our windows has the desktop's focus
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND pointerTop = nullptr;     // top-level window the pointer was last seen in

@@ -178,6 +178,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (s.focus == hwnd) s.focus = nullptr;
     if (s.capture == hwnd) s.capture = nullptr;
     if (s.active == hwnd) s.active = nullptr;
+    if (s.lastActive == hwnd) s.lastActive = nullptr;
     if (s.pointerTop == hwnd) s.pointerTop = nullptr;
     if (s.cursorShownIn == hwnd) s.cursorShownIn = nullptr;
     DestroyTimersOf(hwnd);
@@ -337,6 +338,20 @@ BOOL BringWindowToTop(HWND hwnd) {
     CurrentBackend().Raise(hwnd);
     SetActiveWindow(hwnd);
     return TRUE;
+}
+
+BOOL SetWindowOwner(HWND hwnd, HWND owner, BOOL modal) {
+    Window* w = Find(hwnd);
+    const Window* o = Find(owner);
+    if (!w || w->parent || (owner && (!o || o->parent || owner == hwnd))) return FALSE;
+    w->owner = owner;
+    CurrentBackend().SetOwner(hwnd, owner, modal != FALSE);
+    return TRUE;
+}
+
+HWND GetWindowOwner(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && Find(w->owner) ? w->owner : nullptr;
 }
 
 int GetSystemMetrics(int index) {

@@ -37,6 +37,8 @@ TEST_F(GameTest, DefaultGameJumpsThroughTheFixedSequenceAndReportsTheChosenShots
     });
     Then([&] { return ResultsShown(); }, [&] {
         EXPECT_FALSE(Game()->Visible()) << "a closed game window is hidden";
+        EXPECT_EQ(Active()->owner, Game()->Handle()) << "the results belong to the game window, also when it is closed";
+        EXPECT_TRUE(Active()->modal);
         EXPECT_EQ(Results()->Label2->Caption(), System::AnsiString("Sch\xFCsse: 10"));
         EXPECT_EQ(Results()->Label3->Caption(), System::AnsiString("Treffer: 0"));
         Key(Results()->Handle(), VK_RETURN);
@@ -77,11 +79,40 @@ TEST_F(GameTest, InfoShowsTheAboutBoxOverTheStartDialog) {
     Then([&] { return Active() && Active()->title != MainWnd->Caption().ToUtf8(); }, [&] {
         caption = Active()->title;
         EXPECT_FALSE(IsWindowEnabled(MainWnd->Handle())) << "the box is modal";
+        EXPECT_EQ(Active()->owner, MainWnd->Handle()) << "the box belongs to the start dialog";
+        EXPECT_TRUE(Active()->modal);
         Key(GetActiveWindow(), VK_RETURN);
     });
     Then([&] { return Active() && IsWindowEnabled(MainWnd->Handle()); }, [&] { Click(MainWnd->BitBtn1); });
     RunProgram();
     EXPECT_EQ(caption, "Info \xC3\xBC" "ber ...");
+}
+
+// The player switches to another program while the results are shown, and
+// back, twice: the program's activation, not the dialog's, so its sound
+// played once.
+TEST_F(GameTest, SwitchingToAnotherProgramAndBackPlaysTheVictorySoundNoMoreThanOnce) {
+    const auto desktop = [&](BackendEvent::Kind kind, HWND window) {
+        BackendEvent e;
+        e.kind = kind;
+        e.window = window;
+        backend->Schedule(backend->NowMs(), e);
+    };
+    int switches = 0;
+    Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn2); });
+    Then([&] { return jumps.size() >= 1; }, [&] { CloseRequest(Game()->Handle()); });
+    Then([&] { return ResultsShown(); }, [&] { desktop(BackendEvent::Kind::FocusGained, Results()->Handle()); });
+    for (int i = 0; i < 2; ++i) {
+        Then([&] { return Application->Active(); }, [&] { desktop(BackendEvent::Kind::FocusLost, Results()->Handle()); });
+        Then([&] { return !Application->Active(); }, [&] {
+            ++switches;
+            desktop(BackendEvent::Kind::FocusGained, Results()->Handle());
+        });
+    }
+    Then([&] { return switches == 2 && Application->Active(); }, [&] { Key(Results()->Handle(), VK_RETURN); });
+    Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn1); });
+    RunProgram();
+    EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(), [](const SoundCall& c) { return c.name == "Sieger"; }), 1);
 }
 
 // Speed sets the tick: (11 - speed) x 100 ms.
@@ -121,6 +152,7 @@ TEST_F(GameTest, UsingUpTheShotsEndsTheGameWithTheWindowStillShown) {
         EXPECT_EQ(Results()->Label2->Caption(), System::AnsiString("Sch\xFCsse: 5"));
         EXPECT_EQ(Results()->Label3->Caption(), System::AnsiString("Treffer: 0"));
         EXPECT_FALSE(IsWindowEnabled(Game()->Handle())) << "the results dialog is modal";
+        EXPECT_EQ(Active()->owner, Game()->Handle()) << "the results belong to the game window they cover";
         Key(Results()->Handle(), VK_RETURN);
     });
     Then([&] { return StartDialogShown(); }, [&] {

@@ -271,3 +271,117 @@ TEST_F(InputTest, TheWindowUnderThePointerSetsTheCursor) {
 }
 
 }  // namespace
+
+// A disabled window hands a click or the desktop's activation on to the
+// enabled window it waits for, through a chain of owned windows.
+TEST_F(InputTest, ADisabledOwnerBringsTheWindowItWaitsForToTheFront) {
+    Recorder& boxProc = Proc();
+    Recorder& innerBoxProc = Proc();
+    const HWND box = Make(boxProc, {250, 150, 350, 200}, nullptr, false);
+    const HWND innerBox = Make(innerBoxProc, {260, 160, 340, 190}, nullptr, false);
+    ASSERT_TRUE(SetWindowOwner(box, top, TRUE));
+    ASSERT_TRUE(SetWindowOwner(innerBox, box, TRUE));
+    EXPECT_EQ(backend->Native(box)->owner, top);
+    EXPECT_TRUE(backend->Native(box)->modal);
+    ShowWindow(box, SW_SHOW);
+    EnableWindow(top, FALSE);
+    EXPECT_FALSE(backend->Native(box)->ownerToldWhileShown) << "the desktop reads it when the window is shown";
+
+    BackendEvent focus;
+    focus.kind = Kind::FocusGained;
+    focus.window = top;
+    struct Case {
+        const char* what;
+        BackendEvent event;
+        bool innerShown;
+        HWND expected;
+    } cases[] = {
+        {"a click", Mouse(Kind::MouseDown, top, 80, 80), false, box},
+        {"an activation", focus, false, box},
+        {"a click past a disabled box", Mouse(Kind::MouseDown, top, 80, 80), true, innerBox},
+    };
+    for (const Case& c : cases) {
+        if (c.innerShown) {
+            ShowWindow(innerBox, SW_SHOW);
+            EnableWindow(box, FALSE);
+        }
+        SetActiveWindow(nullptr);
+        const int raised = backend->Native(c.expected)->raised;
+        Input(c.event);
+        Input(Mouse(Kind::MouseUp, top, 80, 80));
+        Drain();
+        EXPECT_EQ(GetActiveWindow(), c.expected) << c.what;
+        EXPECT_EQ(backend->Native(c.expected)->raised, raised + 1) << c.what;
+        EXPECT_TRUE(topProc.Of(WM_LBUTTONDOWN).empty()) << c.what;
+    }
+
+    // Without a window to wait for, nothing moves.
+    ShowWindow(innerBox, SW_HIDE);
+    ShowWindow(box, SW_HIDE);
+    SetActiveWindow(nullptr);
+    Input(Mouse(Kind::MouseDown, top, 80, 80));
+    Drain();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
+TEST_F(InputTest, AnOwnerMustBeAnotherTopLevelWindowAndIsForgottenWithIt) {
+    Recorder& boxProc = Proc();
+    Recorder& ownerProc = Proc();
+    const HWND box = Make(boxProc, {0, 0, 10, 10}, nullptr, false);
+    const HWND owner = Make(ownerProc, {0, 0, 10, 10}, nullptr, false);
+    EXPECT_FALSE(SetWindowOwner(box, box, TRUE));
+    EXPECT_FALSE(SetWindowOwner(box, inner, TRUE));
+    EXPECT_FALSE(SetWindowOwner(inner, top, TRUE));
+    EXPECT_EQ(GetWindowOwner(box), nullptr);
+    EXPECT_TRUE(SetWindowOwner(box, owner, FALSE));
+    EXPECT_EQ(GetWindowOwner(box), owner);
+    DestroyWindow(owner);
+    EXPECT_EQ(GetWindowOwner(box), nullptr);
+}
+
+// The program's own activation: only a loss of the focus to another
+// program, and its return, change it; the window active last stays known.
+TEST_F(InputTest, ActivateAppComesOnlyWithTheDesktopsFocusGoingAndComingBack) {
+    Recorder& otherProc = Proc();
+    const HWND other = Make(otherProc, {0, 0, 50, 50});
+    const auto focusEvent = [](Kind kind, HWND window) {
+        BackendEvent e;
+        e.kind = kind;
+        e.window = window;
+        return e;
+    };
+    const auto appMessages = [&] {
+        std::vector<std::pair<HWND, WPARAM>> got;
+        for (Recorder* r : {&topProc, &otherProc})
+            for (const Received& m : r->Of(WM_ACTIVATEAPP)) got.emplace_back(m.hwnd, m.wParam);
+        topProc.log.clear();
+        otherProc.log.clear();
+        return got;
+    };
+    using Got = std::vector<std::pair<HWND, WPARAM>>;
+
+    Input(focusEvent(Kind::FocusGained, top));
+    Drain();
+    EXPECT_EQ(appMessages(), (Got{{top, TRUE}}));
+    // Between our own windows, arriving together as the desktop reports them.
+    Input(focusEvent(Kind::FocusLost, top));
+    Input(focusEvent(Kind::FocusGained, other));
+    Drain();
+    EXPECT_EQ(appMessages(), Got{});
+    EXPECT_EQ(GetActiveWindow(), other);
+    // To another program and back.
+    Input(focusEvent(Kind::FocusLost, other));
+    Drain();
+    EXPECT_EQ(appMessages(), (Got{{other, FALSE}}));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetLastActiveWindow(), other);
+    Input(focusEvent(Kind::FocusGained, other));
+    Drain();
+    EXPECT_EQ(appMessages(), (Got{{other, TRUE}}));
+    EXPECT_EQ(GetActiveWindow(), other);
+
+    ShowWindow(other, SW_HIDE);
+    EXPECT_EQ(GetLastActiveWindow(), other) << "hidden, not gone";
+    DestroyWindow(other);
+    EXPECT_EQ(GetLastActiveWindow(), nullptr);
+}

@@ -54,6 +54,13 @@ void HeadlessBackend::Raise(HWND window) {
     ++FNatives[window].raised;
 }
 
+void HeadlessBackend::SetOwner(HWND window, HWND owner, bool modal) {
+    NativeWindow& n = FNatives[window];
+    n.owner = owner;
+    n.modal = modal;
+    n.ownerToldWhileShown = n.ownerToldWhileShown || n.shown;
+}
+
 void HeadlessBackend::Present(HWND window, const PixelSurface&, const Region& dirty) {
     NativeWindow& n = FNatives[window];
     ++n.presents;

@@ -26,6 +26,9 @@ public:
         HCURSOR cursor = nullptr;
         bool hasIcon = false;
         int raised = 0;                   // Raise calls
+        HWND owner = nullptr;
+        bool modal = false;
+        bool ownerToldWhileShown = false; // SetOwner came while the window was shown
         int presents = 0;                 // Present calls
         Region lastPresent;
         long long presentedPixels = 0;    // over all Present calls
@@ -59,6 +62,7 @@ public:
     void SetIcon(HWND window, const PixelSurface* icon) override;
     void SetCursor(HWND window, HCURSOR cursor) override;
     void Raise(HWND window) override;
+    void SetOwner(HWND window, HWND owner, bool modal) override;
     void Present(HWND window, const PixelSurface& store, const Region& dirty) override;
     void Pump(std::optional<std::uint64_t> waitUntilMs) override;
     void Wake() override;

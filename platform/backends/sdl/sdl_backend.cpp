@@ -84,6 +84,7 @@ public:
     void SetIcon(HWND window, const PixelSurface* icon) override;
     void SetCursor(HWND window, HCURSOR cursor) override;
     void Raise(HWND window) override;
+    void SetOwner(HWND window, HWND owner, bool modal) override;
     void Present(HWND window, const PixelSurface& store, const Region& dirty) override;
     void Pump(std::optional<std::uint64_t> waitUntilMs) override;
     void Wake() override;
@@ -242,6 +243,13 @@ void SdlBackend::SetCursor(HWND window, HCURSOR cursor) {
 
 void SdlBackend::Raise(HWND window) {
     if (SDL_Window* native = Native(window)) SDL_RaiseWindow(native);
+}
+
+void SdlBackend::SetOwner(HWND window, HWND owner, bool modal) {
+    SDL_Window* native = Native(window);
+    if (!native) return;
+    if (SDL_Window* ownerNative = Native(owner)) SDL_SetWindowModalFor(native, ownerNative);
+    ApplyX11Owner(native, owner != nullptr, modal);
 }
 
 namespace {

@@ -4,7 +4,10 @@
 
 #ifdef FLITZ_HAVE_X11
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <vector>
 #endif
 
 #ifdef FLITZ_HAVE_X11
@@ -32,6 +35,25 @@ constexpr unsigned long kHintFunctions = 1, kHintDecorations = 2;
 constexpr unsigned long kFuncMove = 4, kFuncMinimize = 8, kFuncClose = 32;
 constexpr unsigned long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32;
 
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11Window X11Of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+void SetAtoms(const X11Window& x, const char* property, const std::vector<const char*>& names) {
+    std::vector<Atom> atoms;
+    for (const char* name : names) atoms.push_back(XInternAtom(x.display, name, False));
+    XChangeProperty(x.display, x.window, XInternAtom(x.display, property, False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
+
 }  // namespace
 #endif
 
@@ -47,9 +69,8 @@ void InstallX11ErrorFilter() {
 void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] FrameStyle frame,
                         [[maybe_unused]] const FrameButtons& buttons) {
 #ifdef FLITZ_HAVE_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
 
     unsigned long functions = kFuncMove;
     unsigned long decorations = kDecorBorder | kDecorTitle;
@@ -65,10 +86,28 @@ void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] Fr
     }
     long hints[5] = {static_cast<long>(kHintFunctions | kHintDecorations), static_cast<long>(functions),
                      static_cast<long>(decorations), 0, 0};
-    Display* display = info.info.x11.display;
-    Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
+    Atom property = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(x.display, x.window, property, property, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
-    XFlush(display);
+    // Window managers that go by the type rather than the Motif hints give
+    // a dialog no minimise or maximise button.
+    SetAtoms(x, "_NET_WM_WINDOW_TYPE",
+             {frame == FrameStyle::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"});
+    XFlush(x.display);
+#endif
+}
+
+void ApplyX11Owner([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool owned, [[maybe_unused]] bool modal) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    // SDL can set the owner but not take it away.
+    if (!owned) XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+    std::vector<const char*> state;
+    if (owned) state.push_back("_NET_WM_STATE_SKIP_TASKBAR");
+    if (modal) state.push_back("_NET_WM_STATE_MODAL");
+    // Read when the window is mapped; a hidden window's state is ours to write.
+    SetAtoms(x, "_NET_WM_STATE", state);
+    XFlush(x.display);
 #endif
 }

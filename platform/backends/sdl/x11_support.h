@@ -9,4 +9,8 @@ struct SDL_Window;
 // handler it found installed, also while it closes the display.
 void InstallX11ErrorFilter();
 // Before the window is first shown: window managers read the hints on map.
+// A dialog frame is typed a dialog.
 void ApplyX11FrameHints(SDL_Window* window, FrameStyle frame, const FrameButtons& buttons);
+// While the window is hidden: an owned window has no taskbar entry, a modal
+// one says so. SDL gives the owner itself (transient-for).
+void ApplyX11Owner(SDL_Window* window, bool owned, bool modal);
