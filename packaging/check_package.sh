@@ -71,5 +71,5 @@ EXPORTS
 diff "$work/expected" "$work/exports" >"$work/exports.diff" ||
   { cat "$work/exports.diff" >&2; fail "the program's exports differ from the wave player's operations (< missing, > extra)"; }
 
-"$xsession" --wm -- "$(dirname "$0")/check_launcher_x.sh" "$root" || exit $?
+"$xsession" --wm openbox -- "$(dirname "$0")/check_launcher_x.sh" "$root" || exit $?
 echo "PASS: package $(basename "$deb"): lintian, control fields, layout, exports, launcher"

@@ -170,12 +170,34 @@ def quiet_tail(audio_file, seconds):
     return found
 
 
+DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
+OWNED_MODAL = {"_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"}
+
+
+def expect_role(screen, window, title, owner, modal):
+    """A dialog, owned by `owner` (a window or None), modal or not."""
+    got_owner, types, states = screen.role(window)
+    want_owner = owner.id if owner else None
+    if got_owner != want_owner or types != [DIALOG]:
+        raise Failure(f"'{title}' is transient for {got_owner} with types {types}, "
+                      f"expected {want_owner} and [{DIALOG}]")
+    if (OWNED_MODAL <= states) != modal or (not modal and states & OWNED_MODAL):
+        raise Failure(f"'{title}' has the states {sorted(states)}, expected modal: {modal}")
+
+
 def dialogs(screen, program, resources, audio_file):
     start = program.window(START, seconds=30)
     expect_centred(screen, start, START, 367, 255)
+    expect_role(screen, start, START, None, modal=False)
     gx.click(start, *INFO_BUTTON)
     info = program.window(INFO)
     expect_centred(screen, info, INFO, *screen.geometry(info)[2:])
+    expect_role(screen, info, INFO, start, modal=True)
+    # Activated as from a taskbar, the start dialog does not come over its box.
+    gx.activate(start)
+    if not within(3, lambda: screen.above(info, start) and screen.active() == info.id):
+        raise Failure(f"after activating the start dialog, the Info box is above it: {screen.above(info, start)}, "
+                      f"active: {screen.active()} (box {info.id}, start dialog {start.id})")
     gx.key("Return")
     program.gone(INFO)
     if START not in program.shown():
@@ -196,11 +218,33 @@ def play_game(screen, program, resources, audio_file, hit):
     screen.request_close(game)
     results = program.window(RESULTS)
     expect_centred(screen, results, RESULTS, 348, 230)
+    expect_role(screen, results, RESULTS, game, modal=True)
     if GAME in program.shown():
         raise Failure("the game window is still shown after its close request")
     if hit:
         expect_sound(audio_file, quiet, "the results dialog came up")
+        away_and_back(screen, results, audio_file)
     return labelled(screen, results)
+
+
+def away_and_back(screen, results, audio_file):
+    """Once the victory sound is over, the player switches to another
+    program and back: the sound does not play again."""
+    quiet = quiet_tail(audio_file, 0.3)
+    other = screen.other_client("Ein anderes Programm")
+    try:
+        for _ in range(2):
+            gx.activate(other)
+            if not within(3, lambda: screen.active() == other.id):
+                raise Failure("the other program's window did not become active")
+            gx.activate(results)
+            if not within(3, lambda: screen.active() == results.id):
+                raise Failure("the results dialog did not become active again")
+        if within(1.5, lambda: audible(samples(audio_file, quiet)), interval=0.1):
+            raise Failure("the victory sound played again after switching to another program and back")
+    finally:
+        other.destroy()
+        screen.d.flush()
 
 
 def labelled(screen, results):

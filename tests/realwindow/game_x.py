@@ -84,6 +84,10 @@ class Screen:
         self.utf8 = atom("UTF8_STRING")
         self.protocols = atom("WM_PROTOCOLS")
         self.delete_window = atom("WM_DELETE_WINDOW")
+        self.stacking = atom("_NET_CLIENT_LIST_STACKING")
+        self.window_type = atom("_NET_WM_WINDOW_TYPE")
+        self.state = atom("_NET_WM_STATE")
+        self.active_window = atom("_NET_ACTIVE_WINDOW")
 
     def shown_windows(self, pid):
         """{title: window} of the process's managed, viewable windows."""
@@ -103,6 +107,38 @@ class Screen:
             except error.XError:
                 continue  # gone meanwhile
         return found
+
+    def atom_names(self, window, prop):
+        value = window.get_full_property(prop, Xatom.ATOM)
+        return [self.d.get_atom_name(a) for a in value.value] if value else []
+
+    def role(self, window):
+        """What the desktop is told of a window: (transient-for id or None,
+        window types, states)."""
+        owner = window.get_wm_transient_for()
+        return (owner.id if owner else None, self.atom_names(window, self.window_type),
+                set(self.atom_names(window, self.state)))
+
+    def active(self):
+        """The window manager's active window's id, or None."""
+        value = self.root.get_full_property(self.active_window, Xatom.WINDOW)
+        return value.value[0] if value and len(value.value) else None
+
+    def above(self, upper, lower):
+        """Whether the window manager stacks `upper` above `lower`."""
+        order = self.root.get_full_property(self.stacking, Xatom.WINDOW).value
+        return list(order).index(upper.id) > list(order).index(lower.id)
+
+    def other_client(self, title):
+        """A window of another program (this one), mapped."""
+        s = self.d.screen()
+        window = self.root.create_window(10, 10, 200, 100, 0, s.root_depth, X.InputOutput, X.CopyFromParent,
+                                         background_pixel=s.white_pixel)
+        window.set_wm_name(title)
+        window.change_property(self.wm_name, self.utf8, 8, title.encode())
+        window.map()
+        self.d.flush()
+        return window
 
     def geometry(self, window):
         """(left, top, width, height) of the client area on the screen."""
@@ -139,6 +175,11 @@ def xdotool(*arguments):
 
 def click(window, x, y):
     xdotool("mousemove", "--window", window.id, x, y, "click", "--delay", 0, 1)
+
+
+def activate(window):
+    """As a taskbar or Alt+Tab does: a _NET_ACTIVE_WINDOW request."""
+    xdotool("windowactivate", window.id)
 
 
 def key(name):

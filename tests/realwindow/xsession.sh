@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Runs a command in a private X server and cleans up after it.
 #
-#   xsession.sh [--wm] [--load] [--limit SECONDS] -- command [args...]
+#   xsession.sh [--wm openbox|icewm] [--load] [--limit SECONDS] -- command [args...]
 #
-# --wm      start openbox and wait until it manages the screen
+# --wm      start that window manager and wait until it manages the screen
 # --load    keep every CPU busy while the command runs
 # --limit   end the command after this many seconds (default 60)
 #
-# Exits with the command's status; 77 (skipped) when Xvfb, or openbox for
-# --wm, is not installed. Everything started here is stopped by its PID.
+# Exits with the command's status; 77 (skipped) when Xvfb, or the window
+# manager asked for, is not installed. Everything started here is stopped by its PID.
 set -u
 
-wm=0 load=0 limit=60
+wm= load=0 limit=60
 while [ $# -gt 0 ]; do
   case "$1" in
-    --wm) wm=1 ;;
+    --wm) wm=$2; shift ;;
     --load) load=1 ;;
     --limit) limit=$2; shift ;;
     --) shift; break ;;
@@ -26,7 +26,11 @@ done
 
 skip() { echo "SKIP: $*"; exit 77; }
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-[ $wm = 0 ] || command -v openbox >/dev/null || skip "openbox is not installed"
+case "$wm" in
+  ''|openbox|icewm) ;;
+  *) echo "xsession.sh: unknown window manager $wm" >&2; exit 2 ;;
+esac
+[ -z "$wm" ] || command -v "$wm" >/dev/null || skip "$wm is not installed"
 
 workdir=$(mktemp -d)
 pids=()
@@ -56,10 +60,12 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
-if [ $wm = 1 ]; then
+wm_command=(openbox --sm-disable)
+[ "$wm" = icewm ] && wm_command=(icewm)
+if [ -n "$wm" ]; then
   # A window manager that could not connect is started again, a few times.
   for _ in 1 2 3; do
-    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+    HOME=$workdir "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
     wm_pid=$!
     pids+=($wm_pid)
     for _ in $(seq 100); do
@@ -70,7 +76,7 @@ if [ $wm = 1 ]; then
     kill -0 $wm_pid 2>/dev/null && break   # alive but slow: no second one
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { cat "$workdir/openbox.log" >&2; echo "openbox did not start" >&2; exit 1; }
+    { cat "$workdir/wm.log" >&2; echo "$wm did not start" >&2; exit 1; }
 fi
 
 if [ $load = 1 ]; then
