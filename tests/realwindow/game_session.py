@@ -185,14 +185,43 @@ def expect_role(screen, window, title, owner, modal):
         raise Failure(f"'{title}' has the states {sorted(states)}, expected modal: {modal}")
 
 
+# What each window manager must not offer for a window, by what our hints
+# tell it: every frame is fixed; openbox goes by the size hints alone, icewm
+# by the Motif hints too (no minimise on a dialog, no close box without a
+# system menu).
+FIXED = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}
+NOT_OFFERED = {
+    "openbox": {START: FIXED, INFO: FIXED, GAME: FIXED, RESULTS: FIXED},
+    "icewm": {START: FIXED | {"MINIMIZE"}, INFO: FIXED | {"MINIMIZE"}, GAME: FIXED,
+              RESULTS: FIXED | {"MINIMIZE", "CLOSE"}},
+}
+
+
+def expect_frame(screen, window, title):
+    """A fixed frame: size hints min = max = its size, and nothing offered
+    that the frame does not have."""
+    hints = window.get_wm_normal_hints()
+    _, _, width, height = screen.geometry(window)
+    if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (width, height, width, height):
+        raise Failure(f"'{title}' ({width}x{height}) has the size hints min {hints.min_width}x{hints.min_height}, "
+                      f"max {hints.max_width}x{hints.max_height}")
+    # The window manager sets them once it manages the window.
+    offered = within(2, lambda: screen.allowed_actions(window)) or set()
+    wrong = offered & NOT_OFFERED[screen.window_manager()][title]
+    if wrong:
+        raise Failure(f"{screen.window_manager()} offers {sorted(wrong)} for '{title}'")
+
+
 def dialogs(screen, program, resources, audio_file):
     start = program.window(START, seconds=30)
     expect_centred(screen, start, START, 367, 255)
     expect_role(screen, start, START, None, modal=False)
+    expect_frame(screen, start, START)
     gx.click(start, *INFO_BUTTON)
     info = program.window(INFO)
     expect_centred(screen, info, INFO, *screen.geometry(info)[2:])
     expect_role(screen, info, INFO, start, modal=True)
+    expect_frame(screen, info, INFO)
     # Activated as from a taskbar, the start dialog does not come over its box.
     gx.activate(start)
     if not within(3, lambda: screen.above(info, start) and screen.active() == info.id):
@@ -210,6 +239,7 @@ def play_game(screen, program, resources, audio_file, hit):
     gx.click(program.window(START), *START_BUTTON)
     game = program.window(GAME)
     expect_centred(screen, game, GAME, 632, 453)
+    expect_frame(screen, game, GAME)
     if START in program.shown():
         raise Failure("the start dialog is still shown during the game")
     if hit:
@@ -219,6 +249,7 @@ def play_game(screen, program, resources, audio_file, hit):
     results = program.window(RESULTS)
     expect_centred(screen, results, RESULTS, 348, 230)
     expect_role(screen, results, RESULTS, game, modal=True)
+    expect_frame(screen, results, RESULTS)
     if GAME in program.shown():
         raise Failure("the game window is still shown after its close request")
     if hit:

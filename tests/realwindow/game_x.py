@@ -88,6 +88,7 @@ class Screen:
         self.window_type = atom("_NET_WM_WINDOW_TYPE")
         self.state = atom("_NET_WM_STATE")
         self.active_window = atom("_NET_ACTIVE_WINDOW")
+        self.allowed = atom("_NET_WM_ALLOWED_ACTIONS")
 
     def shown_windows(self, pid):
         """{title: window} of the process's managed, viewable windows."""
@@ -118,6 +119,17 @@ class Screen:
         owner = window.get_wm_transient_for()
         return (owner.id if owner else None, self.atom_names(window, self.window_type),
                 set(self.atom_names(window, self.state)))
+
+    def window_manager(self):
+        """The running window manager's name in lower case, first word."""
+        check = self.root.get_full_property(self.d.intern_atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+        name = self.d.create_resource_object("window", check.value[0]).get_full_property(self.wm_name, self.utf8)
+        return name.value.decode().split()[0].lower() if name else ""
+
+    def allowed_actions(self, window):
+        """What the window manager offers for a window: MOVE, CLOSE, ..."""
+        prefix = "_NET_WM_ACTION_"
+        return {name[len(prefix):] for name in self.atom_names(window, self.allowed)}
 
     def active(self):
         """The window manager's active window's id, or None."""
