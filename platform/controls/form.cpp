@@ -176,8 +176,8 @@ TModalResult TForm::ShowModal() {
             disabled.push_back(form->Handle());
         }
     const HWND previous = GetActiveWindow();
-    // Its owner: the window it comes up over, or the one last over there
-    // when the player has just closed that.
+    // Whose it is: the active window's, or, when that was just hidden, the
+    // one active last.
     const HWND owner = previous ? previous : GetLastActiveWindow();
     // Not in a destructor: Hide runs OnHide, which may throw.
     const auto end = [&] {
@@ -185,7 +185,7 @@ TModalResult TForm::ShowModal() {
             if (IsWindow(handle)) EnableWindow(handle, TRUE);
         FModal = false;
         Hide();
-        SetWindowOwner(Handle(), GetWindowOwner(Handle()), FALSE);
+        SetWindowOwner(Handle(), GetWindowOwner(Handle()), FALSE);   // still its owner's, no longer modal
         if (IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
     };
 

@@ -145,11 +145,12 @@ LPARAM KeyData(bool previouslyDown, bool pressed, bool context) {
 // The enabled window a disabled one waits for: the newest shown window it
 // owns, or the one that one waits for in turn.
 Window* EnabledPopup(const State& s, const Window* w) {
+    // Bounded: owners may form a cycle.
     for (std::size_t depth = 0; w && depth < s.windows.size(); ++depth) {
-        const Window* owned = nullptr;
+        Window* owned = nullptr;
         for (const auto& [id, c] : s.windows)
             if (!c->parent && c->visible && c->owner == w->handle) owned = c.get();
-        if (!owned || owned->enabled) return const_cast<Window*>(owned);
+        if (!owned || owned->enabled) return owned;
         w = owned;
     }
     return nullptr;

@@ -89,8 +89,8 @@ void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] Fr
     Atom property = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(x.display, x.window, property, property, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
-    // Window managers that go by the type rather than the Motif hints give
-    // a dialog no minimise or maximise button.
+    // For window managers that decorate and stack by the type and ignore
+    // the Motif hints.
     SetAtoms(x, "_NET_WM_WINDOW_TYPE",
              {frame == FrameStyle::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"});
     XFlush(x.display);
