@@ -9,12 +9,16 @@
 #include "platform/system/exception.h"
 #include "platform/windows/resources.h"
 
+// The game window's client area (forms/GameWindow.dfm), the largest window
+// the program shows: the desktop's scale is lowered until it fits the screen.
+constexpr SIZE kLargestWindow{632, 453};
+
 int main() {
     // Fontconfig's set-up runs beside the display's instead of after it.
     PrepareFonts();
     std::unique_ptr<TClassLibrary> library;
     try {
-        library = std::make_unique<TClassLibrary>(CreateSdlBackend("Der Flitzquast"));
+        library = std::make_unique<TClassLibrary>(CreateSdlBackend("Der Flitzquast", kLargestWindow));
     } catch (const System::Exception& exception) {
         // Without a display there is nowhere to show an error box.
         std::fprintf(stderr, "Der Flitzquast: %s\n", exception.Message().c_str());

@@ -9,11 +9,14 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/backends/sdl/keymap.h"
+#include "platform/backends/sdl/scale.h"
+#include "platform/backends/sdl/x11_resources.h"
 #include "platform/backends/sdl/x11_support.h"
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -61,16 +64,27 @@ void SetModifiers(BackendEvent& event, Uint16 mod) {
     event.alt = (mod & KMOD_ALT) != 0;
 }
 
+// Tiling compositors float a window whose least and largest sizes agree, at that size.
+void FixSize(SDL_Window* window, int width, int height) {
+    int maxWidth = 0, maxHeight = 0;
+    SDL_GetWindowMaximumSize(window, &maxWidth, &maxHeight);
+    // SDL refuses a least size above the largest, and the reverse.
+    SDL_SetWindowMaximumSize(window, std::max(width, maxWidth), std::max(height, maxHeight));
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
+}
+
 struct NativeWindow {
     SDL_Window* window = nullptr;
     HCURSOR cursor = nullptr;
-    POINT clientOrigin;   // where the client area belongs on the screen
+    POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
+    bool presentFailed = false;   // said once
 };
 
 class SdlBackend final : public Backend {
 public:
-    explicit SdlBackend(const std::string& applicationName);
+    SdlBackend(const std::string& applicationName, SIZE largestWindow);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -92,6 +106,8 @@ public:
     SIZE ScreenSize() override;
 
 private:
+    void ChooseScale(SIZE largestWindow);
+    void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store);
     SDL_Window* Native(HWND window) const;
     SDL_Cursor* CursorFor(HCURSOR cursor);
     void WaitWithoutWindows(std::uint64_t untilMs);
@@ -105,6 +121,8 @@ private:
     std::unordered_map<Uint32, HWND> FById;
     std::unordered_map<HCURSOR, SDL_Cursor*> FCursors;
     std::vector<SDL_Rect> FPresentRects;   // kept between frames: no allocation per present
+    std::vector<std::uint32_t> FEnlarged;  // the same, for a target of another pixel format
+    int FScale = 1;
     Uint32 FWakeEvent = 0;
     // SDL waits for events only while it has a window; without one a wake-up
     // must come through here, or SDL would poll every millisecond.
@@ -113,14 +131,12 @@ private:
     bool FWoken = false;
 };
 
-SdlBackend::SdlBackend(const std::string& applicationName) {
+SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) {
     SDL_SetHint(SDL_HINT_APP_NAME, applicationName.c_str());
     // Each window's close request goes to that window; quitting is the program's decision.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Ctrl+C ends the process as it ends any other.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The click that focuses a window counts, as on Windows.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // We drain with peeks; the sentinel only makes polls report "nothing" early.
@@ -136,11 +152,40 @@ SdlBackend::SdlBackend(const std::string& applicationName) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw System::EOSError("No display to show the windows on");
     }
+    // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
+    // Elsewhere (Wayland) there are no plain images, only SDL's textures.
+    if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    try {
+        ChooseScale(largestWindow);
+    } catch (...) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
     FWakeEvent = SDL_RegisterEvents(1);
     if (FWakeEvent == static_cast<Uint32>(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         Fail("Cannot register the wake-up event");
     }
+}
+
+// A hidden window tells whether windows can be drawn into at all, before
+// the program shows anything, and carries the X resources.
+void SdlBackend::ChooseScale(SIZE largestWindow) {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!probe) Fail("Cannot create a window");
+    if (!SDL_GetWindowSurface(probe)) {
+        const System::AnsiString why = System::AnsiString::FromUtf8(SDL_GetError());
+        SDL_DestroyWindow(probe);
+        throw System::EOSError("Cannot draw into a window: " + why);
+    }
+    const std::string dpi = X11Resource(probe, "Xft.dpi", "Xft.Dpi");
+    SDL_DestroyWindow(probe);
+    // Only X11 programs scale themselves; a Wayland compositor enlarges a window of scale 1.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayUsableBounds(0, &screen) != 0) return;
+    FScale = FittingScale(DesktopScale(SDL_getenv("GDK_SCALE"), dpi.c_str()), largestWindow, SIZE{screen.w, screen.h});
 }
 
 SdlBackend::~SdlBackend() {
@@ -155,14 +200,16 @@ SDL_Window* SdlBackend::Native(HWND window) const {
 }
 
 void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
-    const int width = std::max(1, static_cast<int>(params.rect.right - params.rect.left));
-    const int height = std::max(1, static_cast<int>(params.rect.bottom - params.rect.top));
+    const int width = std::max(1, static_cast<int>(params.rect.right - params.rect.left)) * FScale;
+    const int height = std::max(1, static_cast<int>(params.rect.bottom - params.rect.top)) * FScale;
+    const POINT origin{params.rect.left * FScale, params.rect.top * FScale};
     const Uint32 flags = SDL_WINDOW_HIDDEN;
     const std::string title = System::AnsiString(params.title).ToUtf8();
-    SDL_Window* native = SDL_CreateWindow(title.c_str(), params.rect.left, params.rect.top, width, height, flags);
+    SDL_Window* native = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
     if (!native) Fail("Cannot create a window");
+    FixSize(native, width, height);
     ApplyX11FrameHints(native, params.frame, params.buttons);
-    FWindows[window] = NativeWindow{native, nullptr, POINT{params.rect.left, params.rect.top}};
+    FWindows[window] = NativeWindow{native, nullptr, origin};
     FById[SDL_GetWindowID(native)] = window;
 }
 
@@ -204,10 +251,12 @@ void SdlBackend::MoveNative(HWND window, const RECT& clientOnScreen) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     SDL_Window* native = found->second.window;
-    found->second.clientOrigin = POINT{clientOnScreen.left, clientOnScreen.top};
-    SDL_SetWindowPosition(native, clientOnScreen.left, clientOnScreen.top);
-    SDL_SetWindowSize(native, std::max(1, static_cast<int>(clientOnScreen.right - clientOnScreen.left)),
-                      std::max(1, static_cast<int>(clientOnScreen.bottom - clientOnScreen.top)));
+    found->second.clientOrigin = POINT{clientOnScreen.left * FScale, clientOnScreen.top * FScale};
+    SDL_SetWindowPosition(native, found->second.clientOrigin.x, found->second.clientOrigin.y);
+    const int width = std::max(1, static_cast<int>(clientOnScreen.right - clientOnScreen.left)) * FScale;
+    const int height = std::max(1, static_cast<int>(clientOnScreen.bottom - clientOnScreen.top)) * FScale;
+    FixSize(native, width, height);
+    SDL_SetWindowSize(native, width, height);
 }
 
 void SdlBackend::SetTitle(HWND window, const std::string& utf8) {
@@ -229,7 +278,8 @@ void SdlBackend::SetIcon(HWND window, const PixelSurface* icon) {
 SDL_Cursor* SdlBackend::CursorFor(HCURSOR cursor) {
     if (!cursor) return SDL_GetDefaultCursor();
     auto found = FCursors.find(cursor);
-    if (found == FCursors.end()) found = FCursors.emplace(cursor, CreateSdlCursor(*cursor)).first;
+    if (found == FCursors.end())
+        found = FCursors.emplace(cursor, CreateSdlCursor(FScale == 1 ? *cursor : EnlargedCursor(*cursor, FScale))).first;
     return found->second ? found->second : SDL_GetDefaultCursor();
 }
 
@@ -269,18 +319,41 @@ bool AsBoundingBox(const Region& dirty) {
 
 }  // namespace
 
+// Each pixel as a block; straight into the target where it has the store's format.
+void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store) {
+    const int width = (r.right - r.left) * FScale;
+    const int height = (r.bottom - r.top) * FScale;
+    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * FScale * target->pitch +
+                         r.left * FScale * target->format->BytesPerPixel;
+    if (target->format->format == SDL_PIXELFORMAT_XRGB8888 && target->pitch % 4 == 0) {
+        EnlargeRect(store, r, FScale, reinterpret_cast<std::uint32_t*>(destination), target->pitch / 4);
+    } else {
+        FEnlarged.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        EnlargeRect(store, r, FScale, FEnlarged.data(), width);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, FEnlarged.data(), width * 4, target->format->format,
+                          destination, target->pitch);
+    }
+    FPresentRects.push_back(SDL_Rect{r.left * FScale, r.top * FScale, width, height});
+}
+
 void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& dirty) {
-    SDL_Window* native = Native(window);
-    if (!native) return;
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    SDL_Window* native = found->second.window;
     SDL_Surface* target = SDL_GetWindowSurface(native);
-    if (!target) return;
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    if (!target || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
+        if (!found->second.presentFailed)
+            std::fprintf(stderr, "Cannot draw into the window \"%s\": %s\n", SDL_GetWindowTitle(native), SDL_GetError());
+        found->second.presentFailed = true;
+        return;
+    }
     // A user may have resized the window: only the part both share is shown.
-    const RECT shared{0, 0, std::min(store.width, target->w), std::min(store.height, target->h)};
+    const RECT shared{0, 0, std::min(store.width, target->w / FScale), std::min(store.height, target->h / FScale)};
     Region shown = dirty;
     shown.Intersect(shared);
     FPresentRects.clear();
     const auto add = [&](const RECT& r) {
+        if (FScale != 1) return PresentScaled(target, r, store);
         Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * target->pitch +
                              r.left * target->format->BytesPerPixel;
         SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_XRGB8888, store.Row(r.top) + r.left,
@@ -343,7 +416,7 @@ void SdlBackend::Wake() {
 SIZE SdlBackend::ScreenSize() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
-    return {bounds.w, bounds.h};
+    return {bounds.w / FScale, bounds.h / FScale};
 }
 
 void SdlBackend::Send(BackendEvent::Kind kind, HWND window, BackendEvent event) {
@@ -361,8 +434,8 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
     BackendEvent event;
     switch (sdl.type) {
         case SDL_MOUSEMOTION:
-            event.x = sdl.motion.x;
-            event.y = sdl.motion.y;
+            event.x = ToProgramPixels(sdl.motion.x, FScale);
+            event.y = ToProgramPixels(sdl.motion.y, FScale);
             SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
             Send(BackendEvent::Kind::MouseMove, windowFor(sdl.motion.windowID), event);
             break;
@@ -370,8 +443,8 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
         case SDL_MOUSEBUTTONUP:
             event.button = ButtonFromSdl(sdl.button.button);
             if (event.button == 0) break;
-            event.x = sdl.button.x;
-            event.y = sdl.button.y;
+            event.x = ToProgramPixels(sdl.button.x, FScale);
+            event.y = ToProgramPixels(sdl.button.y, FScale);
             SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
             Send(sdl.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::MouseDown : BackendEvent::Kind::MouseUp,
                  windowFor(sdl.button.windowID), event);
@@ -419,8 +492,8 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
         case SDL_WINDOWEVENT_MOVED: {
             Place(window, sdl.data1, sdl.data2);
             BackendEvent event;
-            event.x = sdl.data1;
-            event.y = sdl.data2;
+            event.x = ToProgramPixels(sdl.data1, FScale);
+            event.y = ToProgramPixels(sdl.data2, FScale);
             Send(BackendEvent::Kind::Moved, window, event);
             break;
         }
@@ -435,6 +508,6 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(const std::string& applicationName) {
-    return std::make_unique<SdlBackend>(applicationName);
+std::unique_ptr<Backend> CreateSdlBackend(const std::string& applicationName, SIZE largestWindow) {
+    return std::make_unique<SdlBackend>(applicationName, largestWindow);
 }

@@ -9,5 +9,8 @@
 // Initialises SDL's video and events only (audio is initialised on its
 // own, so a machine without sound still gets windows). applicationName is
 // what the desktop and the sound server list the program as. Raises
-// System::EOSError when no video driver can be opened.
-std::unique_ptr<Backend> CreateSdlBackend(const std::string& applicationName);
+// System::EOSError when no video driver can be opened or no window drawn.
+// On X11 the windows show at the desktop's scale (scale.h), lowered until
+// a client area of largestWindow fits the screen; everything the backend
+// reports and is given stays in the program's own pixels.
+std::unique_ptr<Backend> CreateSdlBackend(const std::string& applicationName, SIZE largestWindow = {});
