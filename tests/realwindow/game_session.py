@@ -5,6 +5,12 @@
 dialogs: the start dialog, the Info box, and the start dialog's close box.
 play:    two games: a hit on the first jump with its grave, sight cursor and
          sounds, the results of a game with and without a hit, "Beenden".
+scaled:  the start dialog at Xft.dpi 96, then the program at Xft.dpi 192 on
+         a screen the game window fits on twice over: every window twice as
+         large, the start dialog's picture and the first jump doubled pixel
+         for pixel, the sight doubled, a hit clicked at doubled coordinates.
+crowded: Xft.dpi 192 on a screen the doubled game window would not fit:
+         the start dialog at its own size.
 
 Runs in an X session with a window manager; exits 0 on success, 1 with
 the first failure and the program's output otherwise."""
@@ -15,6 +21,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 import game_x as gx
 from game_x import Failure, within
@@ -38,11 +45,18 @@ AUDIBLE = 100  # silence is written as exact zeros
 class Program:
     def __init__(self, screen, path, audio_file):
         self.screen = screen
+        self.path, self.audio_file = path, audio_file
         # An empty working directory: no music, so every sample heard is a wave sound.
         self.workdir = tempfile.mkdtemp()
         self.log = open(os.path.join(self.workdir, "output"), "w+")
-        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio_file)
-        self.process = subprocess.Popen([path], cwd=self.workdir, env=env, stdout=self.log,
+        self.restart()
+
+    def restart(self):
+        """Starts the program, or once it has ended starts it again; one log for both."""
+        if os.path.exists(self.audio_file):
+            os.remove(self.audio_file)
+        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
+        self.process = subprocess.Popen([self.path], cwd=self.workdir, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
     def shown(self):
@@ -117,8 +131,11 @@ def read_cursor_file(path):
     return width, height, hot_x, hot_y, pixels
 
 
-def expect_sight(screen, cursor_file):
-    width, height, hot_x, hot_y, expected = read_cursor_file(cursor_file)
+def expect_sight(screen, cursor_file, scale=1):
+    width, height, hot_x, hot_y, pixels = read_cursor_file(cursor_file)
+    expected = [pixels[(y // scale) * width + x // scale]
+                for y in range(height * scale) for x in range(width * scale)]
+    width, height, hot_x, hot_y = width * scale, height * scale, hot_x * scale, hot_y * scale
 
     def matches():
         w, h, x, y, image = screen.cursor()
@@ -293,7 +310,8 @@ def labelled(screen, results):
     return shot
 
 
-def play_first_jump(screen, game, resources, audio_file):
+def play_first_jump(screen, game, resources, audio_file, scale=1):
+    """Everything in the game's own pixels; on the screen each is a scale x scale block."""
     backdrop = gx.read_picture(os.path.join(resources, "Background.bmp"))
     mask = gx.read_picture(os.path.join(resources, "HamsterInv.bmp"))
     sprite = gx.read_picture(os.path.join(resources, "Hamster.bmp"))
@@ -305,30 +323,34 @@ def play_first_jump(screen, game, resources, audio_file):
     cx, cy = sum(p[0] for p in inside) / len(inside), sum(p[1] for p in inside) / len(inside)
     aim = min(inside, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
 
-    gx.xdotool("mousemove", "--window", game.id, 20, 430)
-    expect_sight(screen, os.path.join(resources, "Cross.cur"))
+    def on_screen(*values):
+        return [v * scale for v in values]
 
-    empty = backdrop.crop(x0, y0, *HAMSTER_SIZE)
+    gx.xdotool("mousemove", "--window", game.id, *on_screen(20, 430))
+    expect_sight(screen, os.path.join(resources, "Cross.cur"), scale)
+
+    empty = backdrop.crop(x0, y0, *HAMSTER_SIZE).enlarged(scale)
     shot = within(5, lambda: (lambda s: s if s.rgb != empty.rgb else None)(
-        screen.screenshot(game, x0, y0, *HAMSTER_SIZE)), interval=0.01)
+        screen.screenshot(game, *on_screen(x0, y0, *HAMSTER_SIZE))), interval=0.01)
     if not shot:
         raise Failure(f"no hamster appeared at {x0},{y0} within 5 s of the game window")
     before = samples(audio_file)
     # At once: the hamster stays there only until the next tick.
-    gx.click(game, x0 + aim[0], y0 + aim[1])
+    gx.click(game, *on_screen(x0 + aim[0], y0 + aim[1]))
     if audible(before):
         raise Failure("the output was not silent before the shot")
 
-    difference = gx.first_difference(shot, gx.composite(backdrop, x0, y0, mask, sprite, HAMSTER_SIZE[1]))
+    hamster = gx.composite(backdrop, x0, y0, mask, sprite, HAMSTER_SIZE[1]).enlarged(scale)
+    difference = gx.first_difference(shot, hamster)
     if difference:
-        raise Failure("the first jump's hamster at {},{} differs at {},{}: got {}, expected {}".format(
+        raise Failure("the first jump's hamster at {},{} differs on the screen at {},{}: got {}, expected {}".format(
             x0, y0, *difference))
     expect_sound(audio_file, 0, "the hit")
 
-    expected_grave = gx.composite(backdrop, x0, y0, grave_mask, grave, GRAVE_ROWS)
-    if not within(3, lambda: screen.screenshot(game, x0, y0, HAMSTER_SIZE[0], GRAVE_ROWS).rgb == expected_grave.rgb):
-        difference = gx.first_difference(screen.screenshot(game, x0, y0, HAMSTER_SIZE[0], GRAVE_ROWS),
-                                         expected_grave)
+    expected_grave = gx.composite(backdrop, x0, y0, grave_mask, grave, GRAVE_ROWS).enlarged(scale)
+    grave_area = on_screen(x0, y0, HAMSTER_SIZE[0], GRAVE_ROWS)
+    if not within(3, lambda: screen.screenshot(game, *grave_area).rgb == expected_grave.rgb):
+        difference = gx.first_difference(screen.screenshot(game, *grave_area), expected_grave)
         raise Failure("no grave where the hamster was hit: differs at {},{}: got {}, expected {}".format(
             *difference))
 
@@ -355,10 +377,65 @@ def play(screen, program, resources, audio_file):
     gx.click(program.window(START), *BEENDEN)
 
 
+def settled(screen, window):
+    """The window's screenshot once it is drawn and stays the same."""
+    def probe():
+        first = screen.screenshot(window)
+        if not any(first.rgb):
+            return None
+        time.sleep(0.2)
+        second = screen.screenshot(window)
+        return second if second.rgb == first.rgb else None
+    shot = within(5, probe)
+    if not shot:
+        raise Failure("the window was not drawn, or did not settle, within 5 s")
+    return shot
+
+
+def scaled(screen, program, resources, audio_file):
+    scale = 2
+    start = program.window(START, seconds=30)
+    expect_centred(screen, start, START, 367, 255)
+    at_one = settled(screen, start)
+    screen.request_close(start)
+    if program.exit_code() != 0:
+        raise Failure("the program at scale 1 did not end with exit code 0")
+
+    screen.set_resources(f"Xft.dpi:\t{96 * scale}\n")
+    program.restart()
+    start = program.window(START, seconds=30)
+    expect_centred(screen, start, START, 367 * scale, 255 * scale)
+    doubled = at_one.enlarged(scale)
+    if not within(5, lambda: screen.screenshot(start).rgb == doubled.rgb):
+        raise Failure("the start dialog at scale {} is not its picture at scale 1 doubled: differs at {},{}: "
+                      "got {}, expected {}".format(scale, *gx.first_difference(screen.screenshot(start), doubled)))
+
+    gx.click(start, *(v * scale for v in START_BUTTON))
+    game = program.window(GAME)
+    expect_centred(screen, game, GAME, 632 * scale, 453 * scale)
+    play_first_jump(screen, game, resources, audio_file, scale)
+    screen.request_close(game)
+    results = program.window(RESULTS)
+    expect_centred(screen, results, RESULTS, 348 * scale, 230 * scale)
+    gx.key("Return")
+    program.gone(RESULTS)
+    gx.click(program.window(START), *(v * scale for v in BEENDEN))
+
+
+def crowded(screen, program, resources, audio_file):
+    start = program.window(START, seconds=30)
+    expect_centred(screen, start, START, 367, 255)
+    screen.request_close(start)
+
+
 def main():
     scenario, path, resources = sys.argv[1:4]
-    steps = {"dialogs": dialogs, "play": play}[scenario]
+    # What the desktop publishes before the program starts.
+    steps, desktop = {"dialogs": (dialogs, None), "play": (play, None), "scaled": (scaled, None),
+                      "crowded": (crowded, "Xft.dpi:\t192\n")}[scenario]
     screen = gx.Screen()
+    if desktop:
+        screen.set_resources(desktop)
     audio_dir = tempfile.mkdtemp()
     audio_file = os.path.join(audio_dir, "output.raw")
     program = Program(screen, path, audio_file)

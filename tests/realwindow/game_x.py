@@ -38,6 +38,15 @@ class Image:
         i = (y * self.width + x) * 3
         return tuple(self.rgb[i:i + 3])
 
+    def enlarged(self, scale):
+        """Each pixel a scale x scale block."""
+        rows = []
+        for y in range(self.height):
+            row = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+            wide = b"".join(row[i:i + 3] * scale for i in range(0, len(row), 3))
+            rows.extend([wide] * scale)
+        return Image(self.width * scale, self.height * scale, b"".join(rows))
+
     def crop(self, left, top, width, height):
         rows = (self.rgb[((top + y) * self.width + left) * 3:((top + y) * self.width + left + width) * 3]
                 for y in range(height))
@@ -168,6 +177,11 @@ class Screen:
         rgb = bytearray(width * height * 3)
         rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
         return Image(width, height, rgb)
+
+    def set_resources(self, text):
+        """The X resources a desktop publishes; a program reads them as it connects."""
+        self.root.change_property(self.d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode())
+        self.d.sync()
 
     def cursor(self):
         """The cursor shown at the pointer: (width, height, hot x, hot y, ARGB values)."""

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Runs a command in a private X server and cleans up after it.
 #
-#   xsession.sh [--wm openbox|icewm] [--load] [--limit SECONDS] -- command [args...]
+#   xsession.sh [--wm openbox|icewm] [--load] [--limit SECONDS] [--screen WxH] -- command [args...]
 #
 # --wm      start that window manager and wait until it manages the screen
 # --load    keep every CPU busy while the command runs
 # --limit   end the command after this many seconds (default 60)
+# --screen  the screen's size (default 1024x768)
 #
 # Exits with the command's status; 77 (skipped) when Xvfb, or the window
 # manager asked for, is not installed. Everything started here is stopped by its PID.
 set -u
 
-wm= load=0 limit=60
+wm= load=0 limit=60 screen=1024x768
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=$2; shift ;;
     --load) load=1 ;;
     --limit) limit=$2; shift ;;
+    --screen) screen=$2; shift ;;
     --) shift; break ;;
     *) echo "xsession.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -45,7 +47,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 # Xvfb picks a free display itself and writes its number once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do
   [ -s "$workdir/display" ] && break
