@@ -11,6 +11,10 @@ scaled:  the start dialog at Xft.dpi 96, then the program at Xft.dpi 192 on
          for pixel, the sight doubled, a hit clicked at doubled coordinates.
 crowded: Xft.dpi 192 on a screen the doubled game window would not fit:
          the start dialog at its own size.
+wayland: the start dialog on X11, then the program natively in a headless
+         sway: an error at once where windows cannot be drawn into; the
+         start dialog floating at its size, drawn as on X11, a game started
+         and ended from the keyboard and with close requests.
 
 Runs in an X session with a window manager; exits 0 on success, 1 with
 the first failure and the program's output otherwise."""
@@ -25,6 +29,7 @@ import time
 
 import game_x as gx
 from game_x import Failure, within
+from sway import Sway, Unavailable
 
 START = "Flitzquast Startdialog"
 INFO = "Info über ..."
@@ -51,11 +56,11 @@ class Program:
         self.log = open(os.path.join(self.workdir, "output"), "w+")
         self.restart()
 
-    def restart(self):
+    def restart(self, env=None):
         """Starts the program, or once it has ended starts it again; one log for both."""
         if os.path.exists(self.audio_file):
             os.remove(self.audio_file)
-        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
+        env = dict(env or os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
         self.process = subprocess.Popen([self.path], cwd=self.workdir, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
@@ -428,11 +433,70 @@ def crowded(screen, program, resources, audio_file):
     screen.request_close(start)
 
 
+def wayland(screen, program, resources, audio_file):
+    start = program.window(START, seconds=30)
+    on_x11 = settled(screen, start)
+    screen.request_close(start)
+    if program.exit_code() != 0:
+        raise Failure("the program on X11 did not end with exit code 0")
+
+    sway = Sway()
+    try:
+        # SDL draws through a GL driver here and unloads it before the leak check,
+        # whose report then names no module to tell its leaks from ours: leaks
+        # are checked on X11.
+        env = dict(sway.client_env(), SDL_VIDEODRIVER="wayland")
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        # Where windows cannot be drawn into (SDL asked for plain images, which
+        # Wayland lacks), the program says so and fails at once.
+        program.restart(dict(env, SDL_FRAMEBUFFER_ACCELERATION="0"))
+        code = program.exit_code()
+        if code != 1 or "Cannot draw into a window" not in program.output():
+            raise Failure(f"without drawable windows the program ended with exit code {code} "
+                          "and no word of the reason")
+        program.restart(env)
+
+        def window(title, width, height):
+            def shown():
+                found = sway.windows(program.process.pid).get(title)
+                return found if found and found[2:] == (width, height, True) else None
+            found = within(15, shown)
+            if not found:
+                raise Failure(f"no window '{title}' floating at {width}x{height} within 15 s; "
+                              f"shown: {sway.windows(program.process.pid)}")
+            return found[:4]
+
+        def gone(title):
+            if not within(10, lambda: title not in sway.windows(program.process.pid)):
+                raise Failure(f"'{title}' is still shown after 10 s")
+
+        window(START, 367, 255)
+        # Asked again each time: sway places a floating window after it appears.
+        if not within(5, lambda: sway.screenshot(*window(START, 367, 255)).rgb == on_x11.rgb):
+            raise Failure("the start dialog on Wayland differs from X11's at {},{}: got {}, expected {}".format(
+                *gx.first_difference(sway.screenshot(*window(START, 367, 255)), on_x11)))
+        # The track bar has the focus; the third control after it is "Start".
+        sway.keys("Tab", "Tab", "Tab", "space")
+        window(GAME, 632, 453)
+        gone(START)
+        sway.close("^Erschiess den Hamster")
+        window(RESULTS, 348, 230)
+        sway.keys("Return")
+        gone(RESULTS)
+        window(START, 367, 255)
+        sway.close("^Flitzquast Startdialog$")
+        code = program.exit_code()
+        if code != 0:
+            raise Failure(f"the program on Wayland ended with exit code {code}")
+    finally:
+        sway.stop()
+
+
 def main():
     scenario, path, resources = sys.argv[1:4]
     # What the desktop publishes before the program starts.
     steps, desktop = {"dialogs": (dialogs, None), "play": (play, None), "scaled": (scaled, None),
-                      "crowded": (crowded, "Xft.dpi:\t192\n")}[scenario]
+                      "crowded": (crowded, "Xft.dpi:\t192\n"), "wayland": (wayland, None)}[scenario]
     screen = gx.Screen()
     if desktop:
         screen.set_resources(desktop)
@@ -444,6 +508,9 @@ def main():
         code = program.exit_code()
         if code != 0:
             raise Failure(f"the program ended with exit code {code}")
+    except Unavailable as reason:
+        print(f"SKIP ({scenario}): {reason}")
+        return 77
     except Failure as failure:
         print(f"FAIL ({scenario}): {failure}", file=sys.stderr)
         print("--- program output:", program.output(), sep="\n", file=sys.stderr)

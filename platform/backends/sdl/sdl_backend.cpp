@@ -64,7 +64,9 @@ void SetModifiers(BackendEvent& event, Uint16 mod) {
     event.alt = (mod & KMOD_ALT) != 0;
 }
 
-// Tiling compositors float a window whose least and largest sizes agree, at that size.
+// Tiling compositors float a window whose least and largest sizes agree, at
+// that size. A Wayland window takes them only while it is shown, and a
+// hidden one is a new window to the compositor when it comes back.
 void FixSize(SDL_Window* window, int width, int height) {
     int maxWidth = 0, maxHeight = 0;
     SDL_GetWindowMaximumSize(window, &maxWidth, &maxHeight);
@@ -207,7 +209,6 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     const std::string title = System::AnsiString(params.title).ToUtf8();
     SDL_Window* native = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
     if (!native) Fail("Cannot create a window");
-    FixSize(native, width, height);
     ApplyX11FrameHints(native, params.frame, params.buttons);
     FWindows[window] = NativeWindow{native, nullptr, origin};
     FById[SDL_GetWindowID(native)] = window;
@@ -243,7 +244,11 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
             SDL_ShowWindow(native);
             break;
     }
-    if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown)
+    if (showCommand == SW_HIDE) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    FixSize(native, width, height);
+    if (found->second.placement == NativeWindow::Placement::NotShown)
         found->second.placement = NativeWindow::Placement::Placing;
 }
 
