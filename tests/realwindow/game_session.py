@@ -14,7 +14,8 @@ crowded: Xft.dpi 192 on a screen the doubled game window would not fit:
 wayland: the start dialog on X11, then the program natively in a headless
          sway: an error at once where windows cannot be drawn into; the
          start dialog floating at its size, drawn as on X11, a game started
-         and ended from the keyboard and with close requests.
+         from the keyboard (its window the backdrop with one hamster), ended
+         with close requests and the keyboard.
 
 Runs in an X session with a window manager; exits 0 on success, 1 with
 the first failure and the program's output otherwise."""
@@ -433,6 +434,16 @@ def crowded(screen, program, resources, audio_file):
     screen.request_close(start)
 
 
+def only_hamster(shot, backdrop):
+    """Whether shot is the backdrop but for a hamster-sized rectangle that differs."""
+    rows = [y for y in range(shot.height) if shot.crop(0, y, shot.width, 1).rgb != backdrop.crop(0, y, shot.width, 1).rgb]
+    if not rows:
+        return False
+    columns = [x for x in range(shot.width)
+               if shot.crop(x, rows[0], 1, len(rows)).rgb != backdrop.crop(x, rows[0], 1, len(rows)).rgb]
+    return rows[-1] - rows[0] < HAMSTER_SIZE[1] and columns[-1] - columns[0] < HAMSTER_SIZE[0]
+
+
 def wayland(screen, program, resources, audio_file):
     start = program.window(START, seconds=30)
     on_x11 = settled(screen, start)
@@ -479,6 +490,9 @@ def wayland(screen, program, resources, audio_file):
         sway.keys("Tab", "Tab", "Tab", "space")
         window(GAME, 632, 453)
         gone(START)
+        backdrop = gx.read_picture(os.path.join(resources, "Background.bmp"))
+        if not within(5, lambda: only_hamster(sway.screenshot(*window(GAME, 632, 453)), backdrop)):
+            raise Failure("the game window does not show the backdrop with one hamster on it")
         sway.close("^Erschiess den Hamster")
         window(RESULTS, 348, 230)
         sway.keys("Return")

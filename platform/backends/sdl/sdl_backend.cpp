@@ -108,7 +108,7 @@ public:
     SIZE ScreenSize() override;
 
 private:
-    void ChooseScale(SIZE largestWindow);
+    void ProbeDisplay(SIZE largestWindow);
     void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store);
     SDL_Window* Native(HWND window) const;
     SDL_Cursor* CursorFor(HCURSOR cursor);
@@ -158,7 +158,7 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) {
     // Elsewhere (Wayland) there are no plain images, only SDL's textures.
     if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     try {
-        ChooseScale(largestWindow);
+        ProbeDisplay(largestWindow);
     } catch (...) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
@@ -171,8 +171,8 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) {
 }
 
 // A hidden window tells whether windows can be drawn into at all, before
-// the program shows anything, and carries the X resources.
-void SdlBackend::ChooseScale(SIZE largestWindow) {
+// the program shows anything, and carries the X resources that give the scale.
+void SdlBackend::ProbeDisplay(SIZE largestWindow) {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (!probe) Fail("Cannot create a window");
     if (!SDL_GetWindowSurface(probe)) {
