@@ -22,6 +22,7 @@ the first failure and the program's output otherwise."""
 
 import array
 import os
+import signal
 import struct
 import subprocess
 import sys
@@ -508,6 +509,8 @@ def wayland(screen, program, resources, audio_file):
 
 def main():
     scenario, path, resources = sys.argv[1:4]
+    # A time limit's TERM still stops what was started here (the program, a compositor).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # What the desktop publishes before the program starts.
     steps, desktop = {"dialogs": (dialogs, None), "play": (play, None), "scaled": (scaled, None),
                       "crowded": (crowded, "Xft.dpi:\t192\n"), "wayland": (wayland, None)}[scenario]
