@@ -35,11 +35,5 @@ find_dialog() {
 window=
 within 20 find_dialog || fail "no start dialog 'Flitzquast Startdialog' appeared"
 
-wmctrl -i -c "$window"
-exited() { ! kill -0 "$pid" 2>/dev/null; }
-within 10 exited || fail "the game did not end after the close request"
-wait "$pid"
-status=$?
-pid=
-[ $status = 0 ] || fail "the game ended with exit code $status after the close request"
+expect_clean_close "$window" "the game"
 echo "PASS: the launcher started the game in $data; it ended on a close request"

@@ -65,11 +65,5 @@ within 5 expect_line "char 97" || fail "key A did not arrive as character 97"
 xdotool key --delay 0 udiaeresis
 within 5 expect_line "char 252" || fail "the key ü did not arrive as Windows-1252 character 252"
 
-wmctrl -i -c "$window"
-exited() { ! kill -0 "$pid" 2>/dev/null; }
-within 10 exited || fail "the program did not end after the close request"
-wait "$pid"
-status=$?
-pid=
-[ $status = 0 ] || fail "the program ended with exit code $status after the close request"
+expect_clean_close "$window" "the program"
 echo "PASS: title, ${width}x${height} at ${left},${top}, pixels, input, close"

@@ -30,3 +30,16 @@ within() {
   done
   return 1
 }
+
+# Asks the window manager to close window $1 and expects the program under
+# test, named $2 in a failure, to end with exit code 0.
+expect_clean_close() {
+  local window=$1 what=$2 status
+  wmctrl -i -c "$window"
+  exited() { ! kill -0 "$pid" 2>/dev/null; }
+  within 10 exited || fail "$what did not end after the close request"
+  wait "$pid"
+  status=$?
+  pid=
+  [ "$status" = 0 ] || fail "$what ended with exit code $status after the close request"
+}

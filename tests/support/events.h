@@ -12,6 +12,17 @@ inline BackendEvent Mouse(BackendEvent::Kind kind, HWND top, int x, int y, int b
     return e;
 }
 
+inline BackendEvent KeyEventTo(HWND top, int virtualKey, bool pressed, bool shift = false, bool alt = false) {
+    BackendEvent e;
+    e.kind = BackendEvent::Kind::Key;
+    e.window = top;
+    e.virtualKey = virtualKey;
+    e.pressed = pressed;
+    e.shift = shift;
+    e.alt = alt;
+    return e;
+}
+
 // The window manager asking a top-level window to close.
 inline BackendEvent CloseRequestEvent(HWND top) {
     BackendEvent e;
@@ -22,12 +33,6 @@ inline BackendEvent CloseRequestEvent(HWND top) {
 
 // Pressed and released at the current virtual time.
 inline void PressKey(HeadlessBackend& backend, HWND top, int virtualKey) {
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::Key;
-    e.window = top;
-    e.virtualKey = virtualKey;
-    e.pressed = true;
-    backend.Schedule(backend.NowMs(), e);
-    e.pressed = false;
-    backend.Schedule(backend.NowMs(), e);
+    backend.Schedule(backend.NowMs(), KeyEventTo(top, virtualKey, true));
+    backend.Schedule(backend.NowMs(), KeyEventTo(top, virtualKey, false));
 }

@@ -56,14 +56,7 @@ HWND SessionTest::Make(Recorder& procedure, RECT rect, HWND parent, bool visible
 }
 
 BackendEvent SessionTest::KeyEvent(int virtualKey, bool pressed, bool shift, bool alt) {
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::Key;
-    e.window = GetActiveWindow();
-    e.virtualKey = virtualKey;
-    e.pressed = pressed;
-    e.shift = shift;
-    e.alt = alt;
-    return e;
+    return KeyEventTo(GetActiveWindow(), virtualKey, pressed, shift, alt);
 }
 
 void SessionTest::Click(HWND top, int x, int y) {

@@ -110,16 +110,8 @@ TEST_F(InputTest, ADisabledTopLevelWindowDropsItsInput) {
     outerProc.log.clear();
     Input(Mouse(Kind::MouseDown, top, 80, 80));
     Input(Mouse(Kind::MouseUp, top, 80, 80));
-    BackendEvent key;
-    key.kind = Kind::Key;
-    key.window = top;
-    key.virtualKey = VK_SPACE;
-    key.pressed = true;
-    Input(key);
-    BackendEvent close;
-    close.kind = Kind::Close;
-    close.window = top;
-    Input(close);
+    Input(KeyEventTo(top, VK_SPACE, true));
+    Input(CloseRequestEvent(top));
     Drain();
     EXPECT_TRUE(topProc.log.empty());
     EXPECT_TRUE(outerProc.log.empty());
@@ -188,15 +180,8 @@ TEST_F(InputTest, KeyStateIsThatOfTheMessageBeingHandled) {
     };
     for (const auto& [vk, pressed, shift] : {std::tuple{VK_SHIFT, true, true}, std::tuple{VK_TAB, true, true},
                                              std::tuple{VK_TAB, false, true}, std::tuple{VK_SHIFT, false, false},
-                                             std::tuple{VK_TAB, true, false}}) {
-        BackendEvent key;
-        key.kind = Kind::Key;
-        key.window = top;
-        key.virtualKey = vk;
-        key.pressed = pressed;
-        key.shift = shift;
-        Input(key);
-    }
+                                             std::tuple{VK_TAB, true, false}})
+        Input(KeyEventTo(top, vk, pressed, shift));
     Drain();
     EXPECT_EQ(shiftDownAtTab, (std::vector<bool>{true, false}));
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
@@ -205,24 +190,13 @@ TEST_F(InputTest, KeyStateIsThatOfTheMessageBeingHandled) {
 TEST_F(InputTest, KeysAndTextGoToTheFocus) {
     SetFocus(outer);
     outerProc.log.clear();
-    BackendEvent key;
-    key.kind = Kind::Key;
-    key.window = top;
-    key.virtualKey = 'A';
-    key.pressed = true;
-    Input(key);
+    Input(KeyEventTo(top, 'A', true));
     BackendEvent text;
     text.kind = Kind::Text;
     text.window = top;
     text.text = "a\xFC";
     Input(text);
-    BackendEvent altF4;
-    altF4.kind = Kind::Key;
-    altF4.window = top;
-    altF4.virtualKey = VK_F4;
-    altF4.pressed = true;
-    altF4.alt = true;
-    Input(altF4);
+    Input(KeyEventTo(top, VK_F4, true, false, true));
 
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
