@@ -6,6 +6,9 @@ function(flitz_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} flitz_test_main)
+  # The code under test keeps its optimisation; the test bodies, heavy with
+  # assertion macros, build three times faster without it.
+  target_compile_options(${name} PRIVATE -O0)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
