@@ -1,13 +1,12 @@
 #include "filestream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "exceptions.h"
+#include "platform/system/regularfile.h"
 
 namespace Classes {
 
@@ -20,19 +19,14 @@ EFOpenError CannotOpen(const System::AnsiString& fileName, const System::AnsiStr
 TFileStream::TFileStream(const System::AnsiString& fileName, unsigned short mode) : FFileName(fileName) {
     if ((mode & 0x0003) != fmOpenRead)
         throw EFOpenError("Cannot open file \"" + fileName + "\": only reading is supported");
-    // The open must not block (a FIFO without a writer would wait for good),
-    // and only a regular file has an end to read to.
-    const int fd = ::open(fileName.ToUtf8().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw CannotOpen(fileName, System::AnsiString::FromUtf8(std::strerror(errno)));
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw CannotOpen(fileName, "It is not a regular file");
-    }
-    FFile = ::fdopen(fd, "rb");
+    const System::RegularFile file = System::OpenRegularFile(fileName.ToUtf8());
+    if (file.fd < 0)
+        throw CannotOpen(fileName, file.error ? System::AnsiString::FromUtf8(std::strerror(file.error))
+                                              : System::AnsiString("It is not a regular file"));
+    FFile = ::fdopen(file.fd, "rb");
     if (!FFile) {
         const int error = errno;
-        ::close(fd);
+        ::close(file.fd);
         throw CannotOpen(fileName, System::AnsiString::FromUtf8(std::strerror(error)));
     }
 }

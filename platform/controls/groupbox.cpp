@@ -4,9 +4,6 @@
 #include "platform/controls/draw3d.h"
 #include "platform/graphics/canvas.h"
 
-namespace {
-}
-
 TGroupBox::TGroupBox(Classes::TComponent* AOwner) : TCustomControl(AOwner) {
     SetBounds(0, 0, 185, 105);
 }

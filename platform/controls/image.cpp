@@ -5,9 +5,6 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/picture.h"
 
-namespace {
-}
-
 TImage::TImage(Classes::TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
     SetBounds(0, 0, 105, 105);
 }

@@ -4,9 +4,6 @@
 #include "platform/controls/draw3d.h"
 #include "platform/graphics/canvas.h"
 
-namespace {
-}
-
 TLabel::TLabel(Classes::TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(0, 0, 65, 17);
 }

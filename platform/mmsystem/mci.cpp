@@ -1,8 +1,6 @@
 // Compatibility: one device type, the sequencer, chosen by "type sequencer"
 // or the extensions .mid and .rmi; time is always in milliseconds. "open"
 // returns the new device id as text, like the classic service.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +18,7 @@
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/observerstate.h"
 #include "platform/mmsystem/sequencer.h"
+#include "platform/system/regularfile.h"
 #include "platform/windows/window.h"
 
 namespace {
@@ -37,23 +36,19 @@ bool HasSequencerExtension(const std::string& file) {
     return SameName(extension, ".mid") || SameName(extension, ".rmi");
 }
 
-// Only a regular file is read: the open does not block (a FIFO without a
-// writer would wait for good), and a FIFO, a device, a socket or a folder is
-// refused before a byte is read. A file too large for a piece is refused
-// unread.
+// Only a regular file is read (regularfile.h); one too large for a piece is
+// refused unread.
 std::variant<std::vector<std::uint8_t>, MCIERROR> ReadMusicFile(const std::string& name) {
     const struct File {
-        int fd;
-        ~File() { if (fd >= 0) ::close(fd); }
-    } file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) return MCIERR_FILE_NOT_FOUND;
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return MCIERR_FILE_NOT_FOUND;
-    if (status.st_size > static_cast<off_t>(kMaxFileBytes)) return MCIERR_INVALID_FILE;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+        System::RegularFile opened;
+        ~File() { if (opened.fd >= 0) ::close(opened.fd); }
+    } file{System::OpenRegularFile(name)};
+    if (file.opened.fd < 0) return MCIERR_FILE_NOT_FOUND;
+    if (file.opened.size > static_cast<std::int64_t>(kMaxFileBytes)) return MCIERR_INVALID_FILE;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.opened.size));
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(file.opened.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return MCIERR_FILE_READ;
         if (n == 0) break;   // the file shrank since fstat

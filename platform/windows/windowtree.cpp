@@ -115,12 +115,14 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) {
 
 WindowSystem::~WindowSystem() {
     while (!FTables.empty()) FTables.pop_back();
-    auto state = [this] {
+    std::unique_ptr<windowsystem::State> state;
+    {
         const auto lock = LockCurrent();
         TheCurrent = nullptr;
-        return std::move(FState);
-    }();
-    state.reset();
+        state = std::move(FState);
+    }
+    // Destroyed outside the lock: a thread posting meanwhile finds no window
+    // system instead of waiting on one that may be waiting for it.
 }
 
 WindowSystem* WindowSystem::Current() {

@@ -16,7 +16,6 @@
 
 #include "platform/backends/sdl/keymap.h"
 #include "platform/backends/sdl/scale.h"
-#include "platform/backends/sdl/x11_resources.h"
 #include "platform/backends/sdl/x11_support.h"
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -352,7 +351,8 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         found->second.presentFailed = true;
         return;
     }
-    // A user may have resized the window: only the part both share is shown.
+    // A window manager that ignores the size hints may have resized the
+    // window: only the part both share is shown.
     const RECT shared{0, 0, std::min(store.width, target->w / FScale), std::min(store.height, target->h / FScale)};
     Region shown = dirty;
     shown.Intersect(shared);

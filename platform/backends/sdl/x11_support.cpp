@@ -6,7 +6,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 
+#include <cstring>
 #include <vector>
 #endif
 
@@ -109,5 +111,27 @@ void ApplyX11Owner([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool ow
     // Read when the window is mapped; a hidden window's state is ours to write.
     SetAtoms(x, "_NET_WM_STATE", state);
     XFlush(x.display);
+#endif
+}
+
+std::string X11Resource([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const char* name,
+                        [[maybe_unused]] const char* className) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return {};
+    const char* resources = XResourceManagerString(x.display);
+    if (!resources) return {};
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (!database) return {};
+    std::string found;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, name, className, &type, &value) && value.addr)
+        found.assign(value.addr, strnlen(value.addr, value.size));
+    XrmDestroyDatabase(database);
+    return found;
+#else
+    return {};
 #endif
 }

@@ -1,6 +1,9 @@
 #pragma once
-// What SDL cannot tell an X11 window manager, and X11 errors SDL provokes
-// itself. Both do nothing where SDL does not run on X11.
+// What SDL cannot tell an X11 window manager nor read from the X server,
+// and X11 errors SDL provokes itself. All do nothing where SDL does not run
+// on X11.
+#include <string>
+
 #include "platform/windows/window.h"
 
 struct SDL_Window;
@@ -14,3 +17,6 @@ void ApplyX11FrameHints(SDL_Window* window, FrameStyle frame, const FrameButtons
 // While the window is hidden: an owned window has no taskbar entry, a modal
 // one says so. SDL gives the owner itself (transient-for).
 void ApplyX11Owner(SDL_Window* window, bool owned, bool modal);
+// The X resources (RESOURCE_MANAGER) of the display a window lives on, as
+// they were when SDL connected; empty where the resource is not set.
+std::string X11Resource(SDL_Window* window, const char* name, const char* className);
