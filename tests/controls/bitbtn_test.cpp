@@ -76,14 +76,9 @@ TEST_F(BitBtnTest, SpacePressesTheFocusedButtonOnRelease) {
     Show();
     button->SetFocus();
     Drain();
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::Key;
-    e.virtualKey = VK_SPACE;
-    e.pressed = true;
-    Send(e);
+    Send(KeyEventTo(nullptr, VK_SPACE, true));
     EXPECT_EQ(clicks, 0);
-    e.pressed = false;
-    Send(e);
+    Send(KeyEventTo(nullptr, VK_SPACE, false));
     EXPECT_EQ(clicks, 1);
 }
 

@@ -102,14 +102,8 @@ void SessionTest::Click(const TControl* control, int x, int y, bool shift) {
 }
 
 void SessionTest::Key(int virtualKey, bool shift) {
-    BackendEvent e;
-    e.kind = BackendEvent::Kind::Key;
-    e.virtualKey = virtualKey;
-    e.shift = shift;
-    e.pressed = true;
-    Send(e);
-    e.pressed = false;
-    Send(e);
+    Send(KeyEventTo(nullptr, virtualKey, true, shift));
+    Send(KeyEventTo(nullptr, virtualKey, false, shift));
 }
 
 void SessionTest::Type(const std::string& text) {
