@@ -146,6 +146,7 @@ void TGameWnd::Timer1Timer(System::TObject*) {
 
 void TGameWnd::FormMouseUp(System::TObject*, TMouseButton, TShiftState, int X, int Y) {
     --FShotsLeft;
+    // Both far edges included on purpose: a release there passes, then reads a miss outside the picture.
     if (X < FHamsterX || X > FHamsterX + kHamsterWidth || Y < FHamsterY || Y > FHamsterY + kHamsterHeight) {
         WavePlay2->Play();
         return;

@@ -15,7 +15,7 @@
 namespace {
 
 HCURSOR Keep(std::unique_ptr<CursorImage> cursor) {
-    auto& cursors = windowsystem::S().cursors;
+    auto& cursors = windowsystem::SharedState().cursors;
     cursors.push_back(std::move(cursor));
     return cursors.back().get();
 }
@@ -120,7 +120,7 @@ HCURSOR CreateCursorFromFile(const unsigned char* data, std::size_t size) {
 
 HCURSOR LoadCursor(HINSTANCE module, const char* name) {
     if (!name) return nullptr;
-    auto& loaded = windowsystem::S().loadedCursors;
+    auto& loaded = windowsystem::SharedState().loadedCursors;
     const auto key = std::make_pair(module, Upper(name));
     if (const auto found = loaded.find(key); found != loaded.end()) return found->second;
     std::unique_ptr<CursorImage> cursor;

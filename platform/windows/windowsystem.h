@@ -30,7 +30,7 @@ struct Window {
     std::vector<std::unique_ptr<DeviceContext>> dcs;
     // Top-level only
     PixelSurface store;
-    Region dirty;                 // store coordinates, not yet presented
+    Region damage;                // store coordinates, not yet presented
 };
 
 struct Timer {
@@ -77,7 +77,7 @@ struct State final : EventSink {
 };
 
 // Throws System::EOSError when there is no window system.
-State& S();
+State& SharedState();
 // Null when there is no window system, for calls that must not throw then.
 State* CurrentState();
 Window* Find(HWND hwnd);
@@ -89,7 +89,7 @@ POINT StoreOrigin(const Window* w);
 // The part of w's client area that shows, in store coordinates, without its visible children.
 Region VisibleArea(const Window* w);
 void InvalidateWindow(Window* w, const RECT& clientRect);
-void PresentDirty();
+void PresentDamage();
 // The first shown window with something to paint, parents before children.
 HWND FindPaintWindow(HWND filter);
 void DestroyTimersOf(HWND hwnd);

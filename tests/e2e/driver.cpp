@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <cstring>
+#include <exception>
 #include <thread>
 
 #include "app/winmain.h"
@@ -44,8 +45,16 @@ void GameTest::RunProgram(int exitCode) {
     // On a thread of its own, the program starts as a new process would:
     // its never-seeded generator of places is the thread's.
     int got = -1;
-    std::thread program([&got] { got = WinMain(HInstance, nullptr, nullptr, 0); });
+    std::exception_ptr failure;
+    std::thread program([&got, &failure] {
+        try {
+            got = WinMain(HInstance, nullptr, nullptr, 0);
+        } catch (...) {
+            failure = std::current_exception();   // a bound of the backend: the test fails, not the binary
+        }
+    });
     program.join();
+    if (failure) std::rethrow_exception(failure);
     EXPECT_EQ(got, exitCode);
     EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " steps never ran";
 }

@@ -116,6 +116,28 @@ TEST_F(TextFixture, FormattedTextAlignsAndWraps) {
     EXPECT_EQ(Ink().right, -1) << "measuring draws nothing";
 }
 
+// A line exactly as wide as its box fits it; one pixel less breaks it.
+TEST_F(TextFixture, WordWrapKeepsALineThatFillsTheBoxExactly) {
+    const int both = canvas.TextWidth("Bitte warten");
+    const int first = canvas.TextWidth("Bitte");
+    const int lineHeight = canvas.TextHeight("H");
+    const struct {
+        int boxWidth;
+        int lines;
+        int widest;
+    } cases[] = {
+        {both + 1, 1, both},
+        {both, 1, both},
+        {both - 1, 2, std::max(first, canvas.TextWidth("warten"))},
+    };
+    for (const auto& c : cases) {
+        RECT measure{0, 0, c.boxWidth, 0};
+        canvas.TextRect(measure, "Bitte warten", tfWordBreak | tfCalcRect);
+        EXPECT_EQ(measure.bottom, c.lines * lineHeight) << "box " << c.boxWidth << " for a line of " << both;
+        EXPECT_EQ(measure.right, c.widest) << "box " << c.boxWidth << " for a line of " << both;
+    }
+}
+
 TEST_F(TextFixture, OpaqueBrushFillsTheTextCell) {
     canvas.Brush()->Style = bsSolid;
     canvas.Brush()->Color = clBlue;
