@@ -38,13 +38,12 @@ TEST_F(GameTest, AnExposedWindowShowsTheBackdropUntilTheNextJump) {
         backend->Schedule(backend->NowMs(), exposed);
     });
     Then([&] { return jumps.size() == 1; }, [&] {
-        const PixelSurface* store = GetBackingStore(Game()->Handle());
         TCanvas* backdrop = TGameWndInspector::Background(*Game())->Canvas();
         const POINT at = Hamster();
         int differing = 0;
         for (int y = 0; y < 77; ++y)
             for (int x = 0; x < 100; ++x)
-                differing += ColorToPixel(backdrop->Pixels(at.x + x, at.y + y)) != store->Row(at.y + y)[at.x + x];
+                differing += ColorToPixel(backdrop->Pixels(at.x + x, at.y + y)) != ScreenPixel(Game()->Handle(), at.x + x, at.y + y);
         EXPECT_EQ(differing, 0) << "the repaint draws the backdrop only";
         CloseRequest(Game()->Handle());
     });
