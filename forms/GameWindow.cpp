@@ -2,7 +2,6 @@
 
 #include "components/sound.h"
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/forms/screen.h"
 #include "platform/controls/timer.h"
 #include "platform/controls/tmessage.h"
@@ -16,7 +15,6 @@
 #include "platform/windows/window.h"
 
 namespace {
-const bool registered = (Classes::RegisterClass<TGameWnd>(), true);
 constexpr int kHamsterWidth = 100;
 constexpr int kHamsterHeight = 77;
 constexpr TCursor kSightCursor = 5;

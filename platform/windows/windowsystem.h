@@ -4,6 +4,7 @@
 // the quit flag, which PostMessage may touch from any thread.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/sysutils.h"
 #include "platform/windows/backend.h"
 #include "platform/windows/cursor.h"
 
@@ -31,6 +33,14 @@ struct Window {
     // Top-level only
     PixelSurface store;
     Region damage;                // store coordinates, not yet presented
+};
+
+// Cursors by module, then by name without regard to letter case.
+struct CursorNameLess {
+    bool operator()(const std::pair<HINSTANCE, std::string>& a, const std::pair<HINSTANCE, std::string>& b) const {
+        if (a.first != b.first) return std::less<HINSTANCE>()(a.first, b.first);
+        return System::CompareText(a.second, b.second) < 0;
+    }
 };
 
 struct Timer {
@@ -66,7 +76,7 @@ struct State final : EventSink {
     DWORD messageTime = 0;
 
     std::vector<std::unique_ptr<CursorImage>> cursors;
-    std::map<std::pair<HINSTANCE, std::string>, HCURSOR> loadedCursors;
+    std::map<std::pair<HINSTANCE, std::string>, HCURSOR, CursorNameLess> loadedCursors;
 
     std::mutex postedMutex;        // guards posted and quit
     std::deque<MSG> posted;

@@ -2,6 +2,8 @@
 // no shots at all, and the sight over the window.
 #include "driver.h"
 #include "forms/MainWindow.h"
+#include "forms/gameclasses.h"
+#include "platform/classes/classregistry.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/cursortable.h"
 #include "platform/controls/label.h"
@@ -15,6 +17,18 @@
 #include "platform/windows/window.h"
 
 namespace {
+
+// Nothing is registered behind the entry's back, and everything a form
+// description may name is known once the program runs.
+TEST_F(GameTest, TheEntryRegistersTheGameClasses) {
+    const char* const names[] = {"TMainWnd", "TGameWnd", "TSiegerWnd", "TWavePlay"};
+    for (const char* name : names) EXPECT_EQ(Classes::GetClass(name), nullptr) << name << " before the entry ran";
+    Then([&] { return StartDialogShown(); }, [&] {
+        for (const char* name : names) EXPECT_NE(Classes::GetClass(name), nullptr) << name;
+        Click(MainWnd->BitBtn1);
+    });
+    RunProgram();
+}
 
 TEST_F(GameTest, AQuitRequestDoesNotEndTheGame) {
     Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn2); });
@@ -97,6 +111,7 @@ TEST_F(GameTest, TheSightIsCursorFiveOverTheGameWindow) {
 
 // Without shots the loop never runs, but the game starts and stops as ever.
 TEST_F(GameTest, NoShotsShowTheWindowAndStartAndStopEverything) {
+    RegisterGameClasses();
     TGameWnd game(nullptr);
     EXPECT_EQ(game.RunGame(0, 5), 0);
     EXPECT_TRUE(game.Visible());
