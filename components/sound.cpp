@@ -62,9 +62,6 @@ bool TWavePlay::LoadSound() {
             FSoundStream->LoadFromStream(&resource);
         } else {
             Classes::TFileStream file(FSoundName, Classes::fmOpenRead | Classes::fmShareDenyWrite);
-            // Larger than the service plays: not worth reading.
-            if (file.Size() > static_cast<std::int64_t>(kMaxWaveImageBytes))
-                throw Classes::EReadError("\"" + FSoundName + "\" is too large for a sound");
             FSoundStream->LoadFromStream(&file);
         }
         // The service believes the sizes in the image: one that claims more
