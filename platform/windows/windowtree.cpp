@@ -1,5 +1,6 @@
 // Window handles, the tree and each window's place, visibility and state.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -16,6 +17,14 @@ std::mutex& CurrentMutex() {
     return mutex;
 }
 WindowSystem* TheCurrent = nullptr;
+
+// Unique in the process, not only in one window system: whatever was meant
+// for a window of an earlier one (a posted message, a notification from the
+// music's thread) can never reach a window of a later one.
+std::uintptr_t NewHandle() {
+    static std::atomic<std::uintptr_t> next{1};
+    return next.fetch_add(1);
+}
 }  // namespace
 
 namespace windowsystem {
@@ -147,7 +156,7 @@ HWND CreateWindowHandle(const WindowParams& params) {
     }
     Backend& backend = CurrentBackend();
     auto w = std::make_unique<Window>();
-    w->handle = reinterpret_cast<HWND>(s.nextHandle++);
+    w->handle = reinterpret_cast<HWND>(NewHandle());
     w->parent = params.parent;
     w->procedure = params.procedure;
     w->rect = params.rect;

@@ -44,8 +44,10 @@ TEST_F(TextFixture, HeightsFollowTheWindowsConvention) {
     const int small = canvas.TextHeight("Tg");
     canvas.Font()->Height = -13;
     const int large = canvas.TextHeight("Tg");
-    EXPECT_GE(small, 12);
-    EXPECT_LE(small, 14);
+    // A negative height is the em; the cell adds the face's own leading,
+    // which differs between the sans-serif faces a system may have.
+    EXPECT_GE(small, 11);
+    EXPECT_LE(small, 17);
     EXPECT_GT(large, small);
     EXPECT_EQ(canvas.Font()->Size(), 10);
     canvas.Font()->Height = large;   // a positive height is the cell

@@ -1,9 +1,11 @@
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/exception.h"
 #include "platform/windows/cursor.h"
@@ -197,6 +199,30 @@ TEST(HeadlessBounds, AWaitPastABoundThrowsWithTheReasonAndKeepsThrowing) {
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_EQ(backend.Failed(), why);
         EXPECT_THROW(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE), HeadlessBackend::Failure) << "a look after the failure";
+    }
+}
+
+// A handle names one window of the process: a later window system never
+// hands out one of an earlier's, so what was posted to those reaches nobody.
+TEST(WindowHandles, AreNeverReusedByALaterWindowSystem) {
+    std::vector<HWND> earlier;
+    Recorder proc;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const WindowSystem system(std::make_unique<HeadlessBackend>());
+        for (const HWND old : earlier) PostMessage(old, WM_USER, 0, 0);
+        proc.log.clear();
+        for (int i = 0; i < 2; ++i) {
+            WindowParams params;
+            params.procedure = &proc;
+            params.rect = {0, 0, 10, 10};
+            const HWND made = CreateWindowHandle(params);
+            EXPECT_EQ(std::count(earlier.begin(), earlier.end(), made), 0) << made << " again";
+            earlier.push_back(made);
+        }
+        MSG msg;
+        for (int guard = 0; guard < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) DispatchMessage(&msg);
+        EXPECT_TRUE(proc.Of(WM_USER).empty()) << "a message for an earlier window system's window arrived";
     }
 }
 
