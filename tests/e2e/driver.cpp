@@ -146,12 +146,6 @@ TSiegerWnd* GameTest::Results() const {
     return nullptr;
 }
 
-std::uint32_t GameTest::ScreenPixel(HWND topLevel, int x, int y) const {
-    const HeadlessBackend::NativeWindow* native = backend->Native(topLevel);
-    if (!native || x < 0 || y < 0 || x >= native->screen.width || y >= native->screen.height) return 0xFF000000;
-    return native->screen.Row(y)[x];
-}
-
 int GameTest::NotShown(HWND topLevel, POINT place, const char* picture, const char* mask) const {
     TBitmap sprite, silhouette;
     sprite.LoadFromResourceName(HInstance, picture);
@@ -160,7 +154,7 @@ int GameTest::NotShown(HWND topLevel, POINT place, const char* picture, const ch
     for (int y = 0; y < silhouette.Height(); ++y)
         for (int x = 0; x < silhouette.Width(); ++x)
             if (silhouette.Canvas()->Pixels(x, y) == clBlack)
-                missing += ScreenPixel(topLevel, place.x + x, place.y + y) != ColorToPixel(sprite.Canvas()->Pixels(x, y));
+                missing += backend->ScreenPixel(topLevel, place.x + x, place.y + y) != ColorToPixel(sprite.Canvas()->Pixels(x, y));
     return missing;
 }
 
@@ -181,7 +175,7 @@ int GameTest::DiffersFromText(TLabel* label, const System::AnsiString& text) con
     for (int y = 0; y < label->Height(); ++y)
         for (int x = 0; x < label->Width(); ++x) {
             const POINT at = OnForm(label, x, y);
-            differing += ScreenPixel(window, at.x, at.y) != ColorToPixel(canvas.Pixels(x, y));
+            differing += backend->ScreenPixel(window, at.x, at.y) != ColorToPixel(canvas.Pixels(x, y));
         }
     return differing;
 }

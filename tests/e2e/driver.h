@@ -59,8 +59,6 @@ protected:
     POINT Hamster() const;
     bool StartDialogShown() const;
     bool ResultsShown() const { return Results() && Results()->Visible(); }
-    // What the desktop shows of a top-level window: only what was presented.
-    std::uint32_t ScreenPixel(HWND topLevel, int x, int y) const;
     // Pixels of the picture's silhouette (where mask is black) that the
     // screen of topLevel does not show at place.
     int NotShown(HWND topLevel, POINT place, const char* picture, const char* mask) const;

@@ -57,7 +57,7 @@ TEST_F(GameTest, AnExposedWindowShowsTheBackdropUntilTheNextJump) {
         int differing = 0;
         for (int y = 0; y < 77; ++y)
             for (int x = 0; x < 100; ++x)
-                differing += ColorToPixel(backdrop->Pixels(at.x + x, at.y + y)) != ScreenPixel(Game()->Handle(), at.x + x, at.y + y);
+                differing += ColorToPixel(backdrop->Pixels(at.x + x, at.y + y)) != backend->ScreenPixel(Game()->Handle(), at.x + x, at.y + y);
         EXPECT_EQ(differing, 0) << "the repaint draws the backdrop only";
         CloseRequest(Game()->Handle());
     });

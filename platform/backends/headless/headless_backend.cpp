@@ -17,6 +17,12 @@ const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND window) const 
     return it == FNatives.end() ? nullptr : &it->second;
 }
 
+std::uint32_t HeadlessBackend::ScreenPixel(HWND window, int x, int y) const {
+    const NativeWindow* n = Native(window);
+    if (!n || x < 0 || y < 0 || x >= n->screen.width || y >= n->screen.height) return kOffScreen;
+    return n->screen.Row(y)[x];
+}
+
 void HeadlessBackend::CreateNative(HWND window, const WindowParams& params) {
     NativeWindow n;
     n.clientOnScreen = params.rect;

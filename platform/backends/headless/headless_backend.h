@@ -64,6 +64,9 @@ public:
     const std::string& Failed() const { return FFailed; }
     // Null for a window the backend never saw or has destroyed.
     const NativeWindow* Native(HWND window) const;
+    // One pixel of a window's screen; kOffScreen where nothing was ever presented.
+    std::uint32_t ScreenPixel(HWND window, int x, int y) const;
+    static constexpr std::uint32_t kOffScreen = 0xFF000000;   // no 0x00RRGGBB pixel
 
     void Attach(EventSink* sink) override { FSink = sink; }
     void CreateNative(HWND window, const WindowParams& params) override;
