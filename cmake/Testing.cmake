@@ -1,12 +1,11 @@
 include(GoogleTest)
 
-# flitz_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [NO_WHOLE_RUN])
+# flitz_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable; each test case becomes a CTest test, and one
 # more runs the whole executable in one process, shuffled with a new seed
 # each time (GoogleTest prints it), so no test leans on another's leftovers.
-# NO_WHOLE_RUN leaves that one out: say why where it is given.
 function(flitz_test name)
-  cmake_parse_arguments(ARG "NO_WHOLE_RUN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} flitz_test_main)
   # The code under test keeps its optimisation; the test bodies, heavy with
@@ -18,9 +17,7 @@ function(flitz_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
-  if(NOT ARG_NO_WHOLE_RUN)
-    add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=0
-             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}.whole_shuffled PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS};whole")
-  endif()
+  add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=0
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}.whole_shuffled PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS};whole")
 endfunction()
