@@ -1,11 +1,13 @@
 #include "app/winmain.h"
 
 #include "forms/MainWindow.h"
+#include "forms/gameclasses.h"
 #include "platform/forms/application.h"
 #include "platform/system/exception.h"
 
 int WinMain(HINSTANCE, HINSTANCE, char*, int) {
     try {
+        RegisterGameClasses();
         Application->Initialize();
         Application->SetTitle("Der Flitzquast");
         Application->CreateForm(&MainWnd);

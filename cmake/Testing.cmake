@@ -1,7 +1,9 @@
 include(GoogleTest)
 
 # flitz_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
-# One GoogleTest executable; each test case becomes a CTest test.
+# One GoogleTest executable; each test case becomes a CTest test, and one
+# more runs the whole executable in one process, shuffled with a new seed
+# each time (GoogleTest prints it), so no test leans on another's leftovers.
 function(flitz_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -15,4 +17,7 @@ function(flitz_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
+  add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=0
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}.whole_shuffled PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS};whole")
 endfunction()

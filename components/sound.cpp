@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/classes/exceptions.h"
 #include "platform/classes/filestream.h"
 #include "platform/classes/memorystream.h"
@@ -15,11 +14,6 @@
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/wave.h"
 #include "platform/windows/resources.h"
-
-namespace {
-// Form descriptions name the class; the reader creates it from the registry.
-const bool registered = (Classes::RegisterClass<TWavePlay>(), true);
-}  // namespace
 
 TWavePlay::TWavePlay(Classes::TComponent* AOwner) : Classes::TComponent(AOwner) {}
 
@@ -68,9 +62,6 @@ bool TWavePlay::LoadSound() {
             FSoundStream->LoadFromStream(&resource);
         } else {
             Classes::TFileStream file(FSoundName, Classes::fmOpenRead | Classes::fmShareDenyWrite);
-            // Larger than the service plays: not worth reading.
-            if (file.Size() > static_cast<std::int64_t>(kMaxWaveImageBytes))
-                throw Classes::EReadError("\"" + FSoundName + "\" is too large for a sound");
             FSoundStream->LoadFromStream(&file);
         }
         // The service believes the sizes in the image: one that claims more

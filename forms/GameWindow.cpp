@@ -2,7 +2,6 @@
 
 #include "components/sound.h"
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/forms/screen.h"
 #include "platform/controls/timer.h"
 #include "platform/controls/tmessage.h"
@@ -16,7 +15,6 @@
 #include "platform/windows/window.h"
 
 namespace {
-const bool registered = (Classes::RegisterClass<TGameWnd>(), true);
 constexpr int kHamsterWidth = 100;
 constexpr int kHamsterHeight = 77;
 constexpr TCursor kSightCursor = 5;
@@ -146,6 +144,7 @@ void TGameWnd::Timer1Timer(System::TObject*) {
 
 void TGameWnd::FormMouseUp(System::TObject*, TMouseButton, TShiftState, int X, int Y) {
     --FShotsLeft;
+    // Both far edges included on purpose: a release there passes, then reads a miss outside the picture.
     if (X < FHamsterX || X > FHamsterX + kHamsterWidth || Y < FHamsterY || Y > FHamsterY + kHamsterHeight) {
         WavePlay2->Play();
         return;

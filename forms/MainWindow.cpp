@@ -5,7 +5,6 @@
 #include "forms/GameWindow.h"
 #include "forms/Sieger.h"
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/groupbox.h"
@@ -17,11 +16,6 @@
 #include "platform/forms/application.h"
 #include "platform/forms/messagebox.h"
 #include "platform/system/sysutils.h"
-
-namespace {
-// Form descriptions name the class; the reader creates it from the registry.
-const bool registered = (Classes::RegisterClass<TMainWnd>(), true);
-}  // namespace
 
 TMainWnd* MainWnd = nullptr;
 

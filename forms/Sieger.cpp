@@ -2,16 +2,10 @@
 
 #include "components/sound.h"
 #include "platform/classes/classinfo.h"
-#include "platform/classes/classregistry.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/panel.h"
-
-namespace {
-// Form descriptions name the class; the reader creates it from the registry.
-const bool registered = (Classes::RegisterClass<TSiegerWnd>(), true);
-}  // namespace
 
 TSiegerWnd::TSiegerWnd(Classes::TComponent* Owner) : TForm(Owner) { ReadForm(); }
 

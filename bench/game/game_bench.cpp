@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bench/baseline/first_sound.h"
+#include "forms/gameclasses.h"
 #include "forms/GameWindow.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/controls/timer.h"
@@ -41,7 +42,9 @@ std::unique_ptr<TClassLibrary> HeadlessLibrary(HeadlessBackend** backend = nullp
     // Thousands of ticks pass in virtual time; a real wait of 10 s means a hang.
     headless->SetLimits({.virtualMs = 1'000'000'000, .waits = 100'000'000, .realWaitMs = 10'000});
     if (backend) *backend = headless.get();
-    return std::make_unique<TClassLibrary>(std::move(headless));
+    auto library = std::make_unique<TClassLibrary>(std::move(headless));
+    RegisterGameClasses();
+    return library;
 }
 
 long long Presented(HeadlessBackend& backend, TGameWnd& game) {

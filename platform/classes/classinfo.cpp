@@ -6,12 +6,7 @@
 
 namespace Classes {
 
-bool SameText(const System::AnsiString& a, const System::AnsiString& b) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::equal(a.str().begin(), a.str().end(), b.str().begin(), b.str().end(), [&](char x, char y) {
-        return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-    });
-}
+bool SameText(const System::AnsiString& a, const System::AnsiString& b) { return System::SameText(a.str(), b.str()); }
 
 template <class Entry>
 TClassInfo::TFound<Entry> TClassInfo::Find(void* object, const System::AnsiString& name,

@@ -41,7 +41,8 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
 void TMemoryStream::SetSize(std::int64_t size) {
     if (size < 0) throw EStreamError("Stream size cannot be negative");
     const std::int64_t position = Position();
-    FData.resize(static_cast<std::size_t>(size));
+    FData.resize(static_cast<std::size_t>(size) + kZeroTail);
+    std::fill(FData.begin() + size, FData.end(), 0);
     SetPointer(FData.data(), size);
     if (position > size) Seek(0, soEnd);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "stream.h"
@@ -33,6 +34,11 @@ public:
     // Replaces the content with the whole of stream; the position becomes 0.
     void LoadFromStream(TStream* stream);
     void LoadFromFile(const System::AnsiString& fileName);
+
+    // Like the classic stream's memory, which comes in larger blocks, ours
+    // runs past the size: zeros, so that whoever reads a header of eight
+    // bytes (a RIFF image's) from a shorter content reads nothing beyond.
+    static constexpr std::size_t kZeroTail = 8;
 
 private:
     std::vector<unsigned char> FData;

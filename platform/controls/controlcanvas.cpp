@@ -26,7 +26,7 @@ void TControlCanvas::EndPaint() {
     SetHandle(nullptr);
 }
 
-TCanvas* TControlCanvas::Current() {
+TCanvas* TControlCanvas::PrepareToDraw() {
     if (!FPainting) BeginDraw();
     return this;
 }

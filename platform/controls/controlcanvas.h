@@ -1,8 +1,8 @@
 #pragma once
 // A canvas on a control. During a paint it draws on the paint DC, moved
 // to the control and clipped to it; otherwise on a fresh DC of the window
-// the control lies in, taken at each Current(): the window system presents
-// what is drawn through it.
+// the control lies in, taken by each PrepareToDraw(): the window system
+// presents what is drawn through it.
 #include "platform/graphics/canvas.h"
 
 class TControl;
@@ -22,8 +22,9 @@ public:
         } end{this};
         paint();
     }
-    // The paint DC inside PaintOn; outside, a view of the window as it is now.
-    TCanvas* Current();
+    // The canvas to draw on now: inside PaintOn on the paint DC; outside,
+    // it first takes a fresh DC, a view of the window as it is now.
+    TCanvas* PrepareToDraw();
 
 private:
     void BeginPaint(HDC dc);

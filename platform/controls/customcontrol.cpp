@@ -13,7 +13,7 @@ const Classes::TClassInfo& TCustomControl::ClassInfo() {
     return info;
 }
 
-TCanvas* TCustomControl::Canvas() { return FCanvas->Current(); }
+TCanvas* TCustomControl::Canvas() { return FCanvas->PrepareToDraw(); }
 
 void TCustomControl::Paint() {}
 

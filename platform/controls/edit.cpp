@@ -4,7 +4,6 @@
 
 #include "platform/classes/classinfo.h"
 #include "platform/controls/draw3d.h"
-#include "platform/controls/updown.h"
 #include "platform/graphics/canvas.h"
 #include "platform/windows/window.h"
 

@@ -114,8 +114,10 @@ void TForm::VisibleChanged() {
             Center();
             FCentered = true;
         }
-        ShowWindow(Handle(), SW_SHOW);
+        // OnShow before the window comes up, and so before OnActivate;
+        // hidden, the window's deactivation runs OnDeactivate before OnHide.
         if (OnShow) OnShow(this);
+        ShowWindow(Handle(), SW_SHOW);
     } else {
         if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
         if (OnHide) OnHide(this);

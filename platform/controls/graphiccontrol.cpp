@@ -13,7 +13,7 @@ const Classes::TClassInfo& TGraphicControl::ClassInfo() {
     return info;
 }
 
-TCanvas* TGraphicControl::Canvas() { return FCanvas->Current(); }
+TCanvas* TGraphicControl::Canvas() { return FCanvas->PrepareToDraw(); }
 
 void TGraphicControl::Paint() {}
 

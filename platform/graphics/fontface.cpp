@@ -15,15 +15,15 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/system/ansistring.h"
+#include "platform/system/sysutils.h"
+
 namespace {
 
 std::size_t RasterisedCount = 0;
 
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
+    return System::SameText(System::AnsiString::FromUtf8(a).str(), System::AnsiString::FromUtf8(b).str());
 }
 
 struct FontFile {

@@ -19,6 +19,7 @@
 #include "platform/mmsystem/observerstate.h"
 #include "platform/mmsystem/sequencer.h"
 #include "platform/system/regularfile.h"
+#include "platform/system/sysutils.h"
 #include "platform/windows/window.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 16 << 20;   // far beyond any MIDI piece
 
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    return System::SameText(a, b);
 }
 
 bool HasSequencerExtension(const std::string& file) {

@@ -14,9 +14,7 @@ std::optional<std::size_t> RiffImageLength(const std::uint8_t* image) {
 }
 
 bool RiffSizesFit(std::span<const std::uint8_t> image) {
-    if (image.empty()) return true;
-    if (image.size() < 4) return false;
-    if (!HasTag(image, "RIFF")) return true;
+    if (image.size() < 4 || !HasTag(image, "RIFF")) return true;
     if (image.size() < 12) return false;
     const std::uint32_t size = ReadLe32(image.data() + 4);
     if (size < 4 || size > image.size() - 8) return false;

@@ -22,8 +22,8 @@ std::optional<std::size_t> RiffImageLength(const std::uint8_t* image);
 
 // True when the sizes that a RIFF image declares, of the whole and of each
 // chunk, fit within these bytes, so sndPlaySoundA, which believes them, reads
-// nothing beyond. Bytes that are no RIFF image fit when they hold the tag
-// it compares; none at all fit, as no image is passed then.
+// nothing beyond. Bytes that are no RIFF image declare nothing and fit; the
+// service compares a four-byte tag, so fewer bytes need zeros after them.
 bool RiffSizesFit(std::span<const std::uint8_t> image);
 
 // None for anything but a well-formed PCM WAVE image of at most size bytes.

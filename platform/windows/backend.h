@@ -55,7 +55,7 @@ public:
     // told while the window is hidden, for the next time it is shown.
     virtual void SetOwner(HWND window, HWND owner, bool modal) = 0;
     // Shows what changed in the backing store: called once a frame per window.
-    virtual void Present(HWND window, const PixelSurface& store, const Region& dirty) = 0;
+    virtual void Present(HWND window, const PixelSurface& store, const Region& damage) = 0;
     // Delivers pending events to the sink. With a deadline, blocks until an
     // event, a Wake() or the deadline (in the backend's clock); without,
     // returns at once.

@@ -1,6 +1,5 @@
 #include "platform/windows/cursor.h"
 
-#include <cctype>
 #include <map>
 #include <memory>
 #include <span>
@@ -8,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/sysutils.h"
 #include "platform/windows/dib.h"
 #include "platform/windows/resources.h"
 #include "platform/windows/windowsystem.h"
@@ -15,7 +15,7 @@
 namespace {
 
 HCURSOR Keep(std::unique_ptr<CursorImage> cursor) {
-    auto& cursors = windowsystem::S().cursors;
+    auto& cursors = windowsystem::SharedState().cursors;
     cursors.push_back(std::move(cursor));
     return cursors.back().get();
 }
@@ -84,12 +84,6 @@ std::unique_ptr<CursorImage> StandardIBeam() {
     }, 3, 8);
 }
 
-std::string Upper(const char* name) {
-    std::string key = name;
-    for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
 std::unique_ptr<CursorImage> Decode(std::span<const unsigned char> file) {
     try {
         const DecodedIcon image = DecodeIconFile(file, CURSOR_FILE);
@@ -120,13 +114,13 @@ HCURSOR CreateCursorFromFile(const unsigned char* data, std::size_t size) {
 
 HCURSOR LoadCursor(HINSTANCE module, const char* name) {
     if (!name) return nullptr;
-    auto& loaded = windowsystem::S().loadedCursors;
-    const auto key = std::make_pair(module, Upper(name));
+    auto& loaded = windowsystem::SharedState().loadedCursors;
+    const auto key = std::make_pair(module, std::string(name));
     if (const auto found = loaded.find(key); found != loaded.end()) return found->second;
     std::unique_ptr<CursorImage> cursor;
     if (!module) {
-        if (key.second == IDC_ARROW) cursor = StandardArrow();
-        else if (key.second == IDC_IBEAM) cursor = StandardIBeam();
+        if (System::SameText(name, IDC_ARROW)) cursor = StandardArrow();
+        else if (System::SameText(name, IDC_IBEAM)) cursor = StandardIBeam();
     } else if (const ResourceData resource = FindModuleResource(module, RT_CURSOR, name); resource.found) {
         cursor = Decode(resource.bytes);
     }

@@ -158,7 +158,7 @@ Window* EnabledPopup(const State& s, const Window* w) {
 
 // A disabled window that is clicked or activated hands that on, as on Windows.
 void BringPopupToFront(const Window* disabled) {
-    if (const Window* popup = EnabledPopup(S(), disabled)) BringWindowToTop(popup->handle);
+    if (const Window* popup = EnabledPopup(SharedState(), disabled)) BringWindowToTop(popup->handle);
 }
 
 bool FocusComesBack(const State& s) {
@@ -178,7 +178,7 @@ bool MatchesFilter(HWND hwnd, UINT message, HWND filter, UINT filterMin, UINT fi
 
 // A matching message is written to msg; returns whether one was.
 bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-    State& s = S();
+    State& s = SharedState();
     while (!s.input.empty()) {
         const BackendEvent e = s.input.front();
         using Kind = BackendEvent::Kind;
@@ -289,10 +289,11 @@ void State::OnBackendEvent(const BackendEvent& event) {
     }
     switch (event.kind) {
     case Kind::Exposed:
-        InvalidateWindow(w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
-        break;
     case Kind::Restored:
-        w->iconic = false;
+        if (event.kind == Kind::Restored) w->iconic = false;
+        // The native window lost its pixels: the whole picture goes out again,
+        // whatever the repaint draws.
+        w->damage.Union(RECT{0, 0, w->store.width, w->store.height});
         InvalidateWindow(w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
         break;
     case Kind::Minimized:
@@ -312,7 +313,7 @@ void State::OnBackendEvent(const BackendEvent& event) {
 using namespace windowsystem;
 
 HWND SetActiveWindow(HWND hwnd) {
-    State& s = S();
+    State& s = SharedState();
     Window* top = TopLevelOf(Find(hwnd));
     if (hwnd && (!top || !top->enabled)) return nullptr;
     const HWND previous = s.active;
@@ -330,15 +331,15 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
-    return S().active;
+    return SharedState().active;
 }
 
 HWND GetLastActiveWindow() {
-    return S().lastActive;
+    return SharedState().lastActive;
 }
 
 HWND SetFocus(HWND hwnd) {
-    State& s = S();
+    State& s = SharedState();
     if (hwnd) {
         Window* w = Find(hwnd);
         if (!w || !w->enabled) return nullptr;
@@ -354,11 +355,11 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    return S().focus;
+    return SharedState().focus;
 }
 
 HWND SetCapture(HWND hwnd) {
-    State& s = S();
+    State& s = SharedState();
     if (!IsWindow(hwnd)) return nullptr;
     const HWND previous = s.capture;
     s.capture = hwnd;
@@ -368,7 +369,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
-    State& s = S();
+    State& s = SharedState();
     const HWND previous = s.capture;
     s.capture = nullptr;
     if (previous && IsWindow(previous)) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
@@ -376,16 +377,16 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() {
-    return S().capture;
+    return SharedState().capture;
 }
 
 short GetKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) return 0;
-    return S().keys[virtualKey] ? static_cast<short>(0x8000) : 0;
+    return SharedState().keys[virtualKey] ? static_cast<short>(0x8000) : 0;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    State& s = S();
+    State& s = SharedState();
     const HCURSOR previous = s.cursor;
     s.cursor = cursor;
     const Window* top = TopLevelOf(Find(s.capture ? s.capture : s.pointerTop));

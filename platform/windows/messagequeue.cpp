@@ -53,7 +53,7 @@ bool TakeTimer(State& s, MSG* msg, HWND filter, UINT filterMin, UINT filterMax, 
 }
 
 bool Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-    State& s = S();
+    State& s = SharedState();
     CurrentBackend().Pump(std::nullopt);
     bool found = TakePosted(s, msg, filter, filterMin, filterMax, remove);
     if (!found) found = TakeInput(msg, filter, filterMin, filterMax, remove);
@@ -65,7 +65,7 @@ bool Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     }
     if (!found) found = TakeTimer(s, msg, filter, filterMin, filterMax, remove);
     if (!found) {
-        PresentDirty();
+        PresentDamage();
         return false;
     }
     if (remove) s.messageTime = msg->time;
@@ -75,7 +75,7 @@ bool Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
 // Only timers the caller would take end its wait; a due one it filters out must not make it spin.
 std::uint64_t NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) {
     std::uint64_t next = kWaitForever;
-    for (const Timer& t : S().timers)
+    for (const Timer& t : SharedState().timers)
         if (MatchesFilter(t.hwnd, WM_TIMER, filter, filterMin, filterMax)) next = std::min(next, t.due);
     return next;
 }
@@ -83,7 +83,7 @@ std::uint64_t NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) {
 }  // namespace
 
 void DestroyTimersOf(HWND hwnd) {
-    std::erase_if(S().timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+    std::erase_if(SharedState().timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
 }
 
 }  // namespace windowsystem
@@ -141,7 +141,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         // Only a procedure that SetTimer was given is called: a WM_TIMER
         // posted by anyone else must not choose what code runs.
         const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        const auto& timers = S().timers;
+        const auto& timers = SharedState().timers;
         const bool registered = std::any_of(timers.begin(), timers.end(), [&](const Timer& t) {
             return t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc;
         });
@@ -156,11 +156,11 @@ DWORD GetTickCount() {
 }
 
 DWORD GetMessageTime() {
-    return S().messageTime;
+    return SharedState().messageTime;
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
-    State& s = S();
+    State& s = SharedState();
     if (hwnd && !Find(hwnd)) return 0;
     // As on Windows, shorter intervals are raised to 10 ms.
     const UINT interval = std::max(elapseMs, 10u);

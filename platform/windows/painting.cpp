@@ -21,7 +21,7 @@ HDC MakeDC(Window* w, Region clip) {
     dc->clip = std::move(clip);
     dc->clip.Intersect(RECT{0, 0, top->store.width, top->store.height});
     // What is drawn through it is presented the next time the queue runs empty.
-    dc->damage = &top->dirty;
+    dc->damage = &top->damage;
     const HDC hdc = dc.get();
     w->dcs.push_back(std::move(dc));
     return hdc;
@@ -60,18 +60,18 @@ void InvalidateWindow(Window* w, const RECT& clientRect) {
 }
 
 HWND FindPaintWindow(HWND filter) {
-    for (const auto& [id, w] : S().windows)
+    for (const auto& [id, w] : SharedState().windows)
         if (!w->parent)
             if (const HWND found = FindPaintIn(w.get(), filter)) return found;
     return nullptr;
 }
 
-void PresentDirty() {
-    State& s = S();
+void PresentDamage() {
+    State& s = SharedState();
     for (const auto& [id, w] : s.windows) {
-        if (w->parent || w->dirty.Empty()) continue;
-        if (w->visible && !w->iconic) s.backend->Present(w->handle, w->store, w->dirty);
-        w->dirty.Clear();
+        if (w->parent || w->damage.Empty()) continue;
+        if (w->visible && !w->iconic) s.backend->Present(w->handle, w->store, w->damage);
+        w->damage.Clear();
     }
 }
 

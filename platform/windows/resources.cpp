@@ -1,8 +1,9 @@
 #include "platform/windows/resources.h"
 
-#include <cctype>
 #include <map>
 #include <vector>
+
+#include "platform/system/sysutils.h"
 
 struct HINSTANCE__ {};
 
@@ -21,12 +22,6 @@ std::vector<Registered>& Table() {
     return table;
 }
 
-bool SameText(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
 }  // namespace
 
 HINSTANCE HInstance = &ProgramModule;
@@ -38,7 +33,7 @@ void RegisterModuleResources(HINSTANCE module, std::span<const ResourceEntry> en
 ResourceData FindModuleResource(HINSTANCE module, const char* type, const char* name) {
     if (!type || !name) return {};
     for (const Registered& r : Table())
-        if (r.module == module && SameText(r.entry.type, type) && SameText(r.entry.name, name))
+        if (r.module == module && System::SameText(r.entry.type, type) && System::SameText(r.entry.name, name))
             return {true, {r.entry.data, r.entry.size}};
     return {};
 }

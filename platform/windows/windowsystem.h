@@ -4,6 +4,7 @@
 // the quit flag, which PostMessage may touch from any thread.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/sysutils.h"
 #include "platform/windows/backend.h"
 #include "platform/windows/cursor.h"
 
@@ -30,7 +32,15 @@ struct Window {
     std::vector<std::unique_ptr<DeviceContext>> dcs;
     // Top-level only
     PixelSurface store;
-    Region dirty;                 // store coordinates, not yet presented
+    Region damage;                // store coordinates, not yet presented
+};
+
+// Cursors by module, then by name without regard to letter case.
+struct CursorNameLess {
+    bool operator()(const std::pair<HINSTANCE, std::string>& a, const std::pair<HINSTANCE, std::string>& b) const {
+        if (a.first != b.first) return std::less<HINSTANCE>()(a.first, b.first);
+        return System::CompareText(a.second, b.second) < 0;
+    }
 };
 
 struct Timer {
@@ -47,7 +57,6 @@ struct State final : EventSink {
 
     std::unique_ptr<Backend> backend;
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
-    std::uintptr_t nextHandle = 1;
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 1;
     std::deque<BackendEvent> input;   // in arrival order, also for windows that are gone
@@ -66,7 +75,7 @@ struct State final : EventSink {
     DWORD messageTime = 0;
 
     std::vector<std::unique_ptr<CursorImage>> cursors;
-    std::map<std::pair<HINSTANCE, std::string>, HCURSOR> loadedCursors;
+    std::map<std::pair<HINSTANCE, std::string>, HCURSOR, CursorNameLess> loadedCursors;
 
     std::mutex postedMutex;        // guards posted and quit
     std::deque<MSG> posted;
@@ -77,7 +86,7 @@ struct State final : EventSink {
 };
 
 // Throws System::EOSError when there is no window system.
-State& S();
+State& SharedState();
 // Null when there is no window system, for calls that must not throw then.
 State* CurrentState();
 Window* Find(HWND hwnd);
@@ -89,7 +98,7 @@ POINT StoreOrigin(const Window* w);
 // The part of w's client area that shows, in store coordinates, without its visible children.
 Region VisibleArea(const Window* w);
 void InvalidateWindow(Window* w, const RECT& clientRect);
-void PresentDirty();
+void PresentDamage();
 // The first shown window with something to paint, parents before children.
 HWND FindPaintWindow(HWND filter);
 void DestroyTimersOf(HWND hwnd);

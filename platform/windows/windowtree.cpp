@@ -1,5 +1,6 @@
 // Window handles, the tree and each window's place, visibility and state.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -16,6 +17,14 @@ std::mutex& CurrentMutex() {
     return mutex;
 }
 WindowSystem* TheCurrent = nullptr;
+
+// Unique in the process, not only in one window system: whatever was meant
+// for a window of an earlier one (a posted message, a notification from the
+// music's thread) can never reach a window of a later one.
+std::uintptr_t NewHandle() {
+    static std::atomic<std::uintptr_t> next{1};
+    return next.fetch_add(1);
+}
 }  // namespace
 
 namespace windowsystem {
@@ -33,7 +42,7 @@ State* CurrentState() {
     return TheCurrent ? &TheCurrent->Internal() : nullptr;
 }
 
-State& S() {
+State& SharedState() {
     if (!TheCurrent) throw System::EOSError("No window system has been made");
     return TheCurrent->Internal();
 }
@@ -135,11 +144,11 @@ WindowSystem& CurrentWindowSystem() {
 }
 
 Backend& CurrentBackend() {
-    return *S().backend;
+    return *SharedState().backend;
 }
 
 HWND CreateWindowHandle(const WindowParams& params) {
-    State& s = S();
+    State& s = SharedState();
     Window* parent = nullptr;
     if (params.parent) {
         parent = Find(params.parent);
@@ -147,7 +156,7 @@ HWND CreateWindowHandle(const WindowParams& params) {
     }
     Backend& backend = CurrentBackend();
     auto w = std::make_unique<Window>();
-    w->handle = reinterpret_cast<HWND>(s.nextHandle++);
+    w->handle = reinterpret_cast<HWND>(NewHandle());
     w->parent = params.parent;
     w->procedure = params.procedure;
     w->rect = params.rect;
@@ -169,7 +178,7 @@ HWND CreateWindowHandle(const WindowParams& params) {
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w) return FALSE;
-    State& s = S();
+    State& s = SharedState();
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     w = Find(hwnd);
     if (!w) return TRUE;   // destroyed from inside its own WM_DESTROY
@@ -209,7 +218,7 @@ HWND GetTopLevel(HWND hwnd) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-    State& s = S();
+    State& s = SharedState();
     Window* w = Find(hwnd);
     if (!w) return FALSE;
     const BOOL wasVisible = w->visible ? TRUE : FALSE;
@@ -223,7 +232,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         return wasVisible;   // nothing on the screen changes
     }
     if (!w->parent) {
+        const bool wasIconic = w->iconic;
         w->iconic = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED;
+        // Mapped or restored, the native window has no picture: all of it goes out.
+        if (show && !w->iconic && (!wasVisible || wasIconic)) w->damage.Union(RECT{0, 0, w->store.width, w->store.height});
         CurrentBackend().ShowNative(hwnd, command);
     }
     if (show) {
@@ -255,7 +267,7 @@ BOOL IsIconic(HWND hwnd) {
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    State& s = S();
+    State& s = SharedState();
     Window* w = Find(hwnd);
     if (!w) return FALSE;
     const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
@@ -297,7 +309,7 @@ BOOL MoveWindow(HWND hwnd, const RECT& rect) {
         const int width = r.right - r.left, height = r.bottom - r.top;
         if (width != w->store.width || height != w->store.height) {
             w->store.Resize(width, height);
-            w->dirty.Clear();
+            w->damage.Clear();
             w->update.Clear();
         }
         CurrentBackend().MoveNative(hwnd, r);

@@ -45,6 +45,26 @@ TEST(MemoryStream, WritesReadsSeeksAndGrows) {
     EXPECT_EQ(stream.Memory(), nullptr);
 }
 
+// Past the size, however it was reached, the memory holds zeros: a reader of
+// a header longer than the content finds no leftovers and no end of memory.
+TEST(MemoryStream, TheMemoryRunsOnInZerosPastTheSize) {
+    const struct {
+        const char* name;
+        std::int64_t written;
+        std::int64_t size;
+    } cases[] = {{"grown by writing", 3, 3}, {"shrunk after writing", 10, 2}, {"one byte", 1, 1}};
+    for (const auto& c : cases) {
+        TMemoryStream stream;
+        stream.WriteBuffer("abcdefghij", c.written);
+        stream.SetSize(c.size);
+        const auto* bytes = static_cast<const unsigned char*>(stream.Memory());
+        ASSERT_NE(bytes, nullptr) << c.name;
+        EXPECT_EQ(bytes[0], 'a') << c.name;
+        for (std::size_t i = 0; i < TMemoryStream::kZeroTail; ++i)
+            EXPECT_EQ(bytes[c.size + static_cast<std::int64_t>(i)], 0) << c.name << ", byte " << c.size + static_cast<std::int64_t>(i);
+    }
+}
+
 TEST(MemoryStream, ShortReadBufferIsAReadError) {
     TMemoryStream stream;
     stream.WriteBuffer("abc", 3);

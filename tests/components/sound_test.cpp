@@ -29,6 +29,7 @@ const ResourceEntry kResources[] = {{"WAVEFILE", "KLICK", kWave.data(), kWave.si
 struct Call {
     const char* image;
     UINT flags;
+    BOOL played;
 };
 
 class WavePlayTest : public SessionTest {
@@ -44,7 +45,7 @@ protected:
             boxes.push_back(backend->Native(box)->title);
             PressKey(*backend, box, VK_RETURN);
         });
-        SetMultimediaObserver({.onCommand = nullptr, .onSound = [this](const char* image, UINT flags, BOOL) { calls.push_back({image, flags}); }});
+        SetMultimediaObserver({.onCommand = nullptr, .onSound = [this](const char* image, UINT flags, BOOL played) { calls.push_back({image, flags, played}); }});
     }
     void TearDown() override {
         SetMultimediaObserver({});
@@ -208,13 +209,17 @@ const fixtures::Bytes kRiffSizeLies = [] {
     return image;
 }();
 const fixtures::Bytes kLongData = DataLongerThanTheFile();
-const fixtures::Bytes kTwoBytes = {'R', 'I'};
+const fixtures::Bytes kOneByte = {'R'};
+const fixtures::Bytes kThreeBytes = {'R', 'I', 'F'};
+const fixtures::Bytes kHeaderOnly = {'R', 'I', 'F', 'F', 4, 0, 0, 0};
 const fixtures::Bytes kText = {'k', 'e', 'i', 'n', ' ', 'K', 'l', 'a', 'n', 'g'};
 const ResourceEntry kHostileResources[] = {
     {"WAVEFILE", "LUEGNER", kTwelveByteLiar.data(), kTwelveByteLiar.size()},
     {"WAVEFILE", "RIFFLANG", kRiffSizeLies.data(), kRiffSizeLies.size()},
     {"WAVEFILE", "DATENLANG", kLongData.data(), kLongData.size()},
-    {"WAVEFILE", "ZWEI", kTwoBytes.data(), kTwoBytes.size()},
+    {"WAVEFILE", "EINS", kOneByte.data(), kOneByte.size()},
+    {"WAVEFILE", "DREI", kThreeBytes.data(), kThreeBytes.size()},
+    {"WAVEFILE", "KOPF", kHeaderOnly.data(), kHeaderOnly.size()},
     {"WAVEFILE", "TEXT", kText.data(), kText.size()},
 };
 
@@ -229,7 +234,9 @@ TEST_F(WavePlayTest, ImagesWhoseSizesLieFailToLoadFromAFileAndFromAResource) {
         {"twelve bytes that claim a quarter gigabyte", "LUEGNER", kTwelveByteLiar, false},
         {"a RIFF size past the end", "RIFFLANG", kRiffSizeLies, false},
         {"a data chunk longer than the file", "DATENLANG", kLongData, false},
-        {"too short for the tag", "ZWEI", kTwoBytes, false},
+        {"a header whose form type is missing", "KOPF", kHeaderOnly, false},
+        {"one byte: no tag, so no sizes", "EINS", kOneByte, true},
+        {"three bytes: no tag, so no sizes", "DREI", kThreeBytes, true},
         {"no wave at all: not examined", "TEXT", kText, true},
     };
     for (const auto& c : cases) {
@@ -245,23 +252,23 @@ TEST_F(WavePlayTest, ImagesWhoseSizesLieFailToLoadFromAFileAndFromAResource) {
             EXPECT_EQ(player.SoundOpen(), c.loads);
             EXPECT_EQ(boxes, c.loads ? std::vector<std::string>{} : std::vector<std::string>{"Fehler"});
             // Played, the image goes to the service and is refused there.
-            EXPECT_EQ(calls.size(), c.loads ? 1u : 0u);
+            ASSERT_EQ(calls.size(), c.loads ? 1u : 0u);
+            if (c.loads) {
+                EXPECT_FALSE(calls[0].played);
+            }
         }
     }
 }
 
-// A FIFO would block the open for good; a device or a folder has no end; a
-// file larger than the service plays is not worth reading.
-TEST_F(WavePlayTest, OnlyARegularFileOfASoundsSizeLoads) {
+// A FIFO would block the open for good; a device or a folder has no end.
+TEST_F(WavePlayTest, OnlyARegularFileLoads) {
     const auto fifo = TempFile("flitz-fifo", {});
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto folder = TempFile("flitz-ordner", {});
     std::filesystem::remove(folder);
     std::filesystem::create_directory(folder);
-    const auto huge = TempFile("flitz-riesig", {});
-    std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);   // sparse
-    for (const std::string& name : {fifo.string(), folder.string(), std::string("/dev/zero"), huge.string()}) {
+    for (const std::string& name : {fifo.string(), folder.string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(name);
         boxes.clear();
         TWavePlay player(nullptr);
@@ -269,6 +276,34 @@ TEST_F(WavePlayTest, OnlyARegularFileOfASoundsSizeLoads) {
         player.Open();
         EXPECT_FALSE(player.SoundOpen());
         EXPECT_EQ(boxes, std::vector<std::string>{"Fehler"});
+    }
+}
+
+// The content is not examined, whatever its size: a file larger than the
+// service plays loads whole, and playing it plays nothing.
+TEST_F(WavePlayTest, AFileLargerThanTheServicePlaysLoadsAndPlaysNothing) {
+    const std::uintmax_t size = (std::uintmax_t{64} << 20) + 1;
+    fixtures::Bytes header = kWave;
+    header.resize(44);   // the RIFF size below then covers a data chunk of all the rest
+    const auto riffSize = static_cast<std::uint32_t>(size - 8), dataSize = static_cast<std::uint32_t>(size - 44);
+    for (int i = 0; i < 4; ++i) {
+        header[4 + i] = static_cast<unsigned char>(riffSize >> (8 * i));
+        header[40 + i] = static_cast<unsigned char>(dataSize >> (8 * i));
+    }
+    for (const bool wave : {true, false}) {
+        SCOPED_TRACE(wave ? "a wave image" : "zeros");
+        boxes.clear();
+        calls.clear();
+        const auto huge = TempFile(wave ? "flitz-riesig" : "flitz-nullen", wave ? header : fixtures::Bytes{});
+        std::filesystem::resize_file(huge, size);   // sparse
+        TWavePlay player(nullptr);
+        player.ChangeSoundName(huge.c_str());
+        player.Open();
+        EXPECT_TRUE(player.SoundOpen());
+        EXPECT_TRUE(boxes.empty());
+        player.Play();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_FALSE(calls[0].played);
     }
 }
 

@@ -112,6 +112,42 @@ TEST_F(ControlTest, APressWhoseReleaseGoesNowhereIsNoClickLater) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A drag lasts while any button is held: releasing one of two keeps the
+// capture, and the other's release, far off the control, still goes to it.
+TEST_F(ControlTest, TheCaptureHoldsUntilTheLastButtonIsReleased) {
+    const struct {
+        const char* name;
+        int first, second;   // pressed in this order
+        bool firstUpFirst;   // released in the same order, or the other way round
+    } cases[] = {
+        {"left, right; left up first", 1, 2, true},
+        {"left, right; right up first", 1, 2, false},
+        {"right, middle; right up first", 2, 3, true},
+        {"middle, left; left up first", 3, 1, false},
+    };
+    auto* swatch = new TSwatch(testForm.get());
+    swatch->SetParent(testForm.get());
+    swatch->SetBounds(20, 30, 40, 20);
+    int ups = 0;
+    swatch->OnMouseUp = [&](System::TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+    testForm->Show();
+    app->ProcessMessages();
+    const HWND form = testForm->Handle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ups = 0;
+        Input(Mouse(Kind::MouseDown, form, 25, 35, c.first));
+        Input(Mouse(Kind::MouseDown, form, 26, 35, c.second));
+        Input(Mouse(Kind::MouseUp, form, 26, 36, c.firstUpFirst ? c.first : c.second));
+        app->ProcessMessages();
+        EXPECT_EQ(GetCapture(), form) << "one button is still held";
+        Input(Mouse(Kind::MouseUp, form, 190, 140, c.firstUpFirst ? c.second : c.first));
+        app->ProcessMessages();
+        EXPECT_EQ(ups, 2) << "both releases go to the control that took the press";
+        EXPECT_EQ(GetCapture(), nullptr) << "the last release ends the drag";
+    }
+}
+
 TEST_F(ControlTest, BoundsBeyondSixteenBitsAreHeldThereAndSizesAreNeverNegative) {
     struct Case {
         int left, top, width, height;

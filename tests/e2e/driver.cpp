@@ -1,12 +1,16 @@
 #include "driver.h"
 
 #include <cstring>
+#include <exception>
 #include <thread>
 
 #include "app/winmain.h"
 #include "forms/MainWindow.h"
 #include "forms/Sieger.h"
+#include "platform/controls/label.h"
 #include "platform/controls/wincontrol.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
 #include "platform/forms/application.h"
 #include "platform/windows/resources.h"
 #include "platform/windows/window.h"
@@ -44,8 +48,16 @@ void GameTest::RunProgram(int exitCode) {
     // On a thread of its own, the program starts as a new process would:
     // its never-seeded generator of places is the thread's.
     int got = -1;
-    std::thread program([&got] { got = WinMain(HInstance, nullptr, nullptr, 0); });
+    std::exception_ptr failure;
+    std::thread program([&got, &failure] {
+        try {
+            got = WinMain(HInstance, nullptr, nullptr, 0);
+        } catch (...) {
+            failure = std::current_exception();   // a bound of the backend: the test fails, not the binary
+        }
+    });
     program.join();
+    if (failure) std::rethrow_exception(failure);
     EXPECT_EQ(got, exitCode);
     EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " steps never ran";
 }
@@ -60,6 +72,12 @@ void GameTest::OnWait() {
         jumps.push_back(now);
         jumpTimes.push_back(backend->NowMs());
         FLastSeen = now;
+        // Every jump reaches the desktop by the time the program waits.
+        const HWND window = Game()->Handle();
+        if (IsWindowVisible(window) && !IsIconic(window)) {
+            EXPECT_EQ(NotShown(window, now, "Hamster", "HamsterInv"), 0)
+                << "jump " << jumps.size() << " to " << now.x << "," << now.y << " is not on the screen";
+        }
     }
     if (!FSteps.empty() && FSteps.front().ready()) {
         auto act = std::move(FSteps.front().act);
@@ -126,6 +144,40 @@ TSiegerWnd* GameTest::Results() const {
     for (int i = MainWnd->ComponentCount() - 1; i >= 0; --i)
         if (auto* dialog = dynamic_cast<TSiegerWnd*>(MainWnd->Components(i))) return dialog;
     return nullptr;
+}
+
+int GameTest::NotShown(HWND topLevel, POINT place, const char* picture, const char* mask) const {
+    TBitmap sprite, silhouette;
+    sprite.LoadFromResourceName(HInstance, picture);
+    silhouette.LoadFromResourceName(HInstance, mask);
+    int missing = 0;
+    for (int y = 0; y < silhouette.Height(); ++y)
+        for (int x = 0; x < silhouette.Width(); ++x)
+            if (silhouette.Canvas()->Pixels(x, y) == clBlack)
+                missing += backend->ScreenPixel(topLevel, place.x + x, place.y + y) != ColorToPixel(sprite.Canvas()->Pixels(x, y));
+    return missing;
+}
+
+int GameTest::DiffersFromText(TLabel* label, const System::AnsiString& text) const {
+    TBitmap expected;
+    expected.SetSize(label->Width(), label->Height());
+    TCanvas& canvas = *expected.Canvas();
+    canvas.Brush()->Color = label->Color();
+    canvas.FillRect(RECT{0, 0, label->Width(), label->Height()});
+    canvas.Brush()->Style = bsClear;
+    *canvas.Font() = label->Font();
+    RECT box{0, 0, label->Width(), label->Height()};
+    canvas.TextRect(box, text, tfLeft);
+    TControl* form = label;
+    while (form->Parent()) form = form->Parent();
+    const HWND window = static_cast<TWinControl*>(form)->Handle();
+    int differing = 0;
+    for (int y = 0; y < label->Height(); ++y)
+        for (int x = 0; x < label->Width(); ++x) {
+            const POINT at = OnForm(label, x, y);
+            differing += backend->ScreenPixel(window, at.x, at.y) != ColorToPixel(canvas.Pixels(x, y));
+        }
+    return differing;
 }
 
 const HeadlessBackend::NativeWindow* GameTest::Active() const {

@@ -17,6 +17,7 @@
 #include "tests/support/session.h"
 
 class TControl;
+class TLabel;
 class TSiegerWnd;
 class TBitmap;
 
@@ -58,6 +59,13 @@ protected:
     POINT Hamster() const;
     bool StartDialogShown() const;
     bool ResultsShown() const { return Results() && Results()->Visible(); }
+    // Pixels of the picture's silhouette (where mask is black) that the
+    // screen of topLevel does not show at place.
+    int NotShown(HWND topLevel, POINT place, const char* picture, const char* mask) const;
+    // Pixels of the label's box on the screen that differ from text drawn
+    // there in the label's font and colours.
+    int DiffersFromText(TLabel* label, const System::AnsiString& text) const;
+
     // The window that has the activation: a modal dialog or message box while one is open.
     const HeadlessBackend::NativeWindow* Active() const;
 

@@ -2,6 +2,8 @@
 // no shots at all, and the sight over the window.
 #include "driver.h"
 #include "forms/MainWindow.h"
+#include "forms/gameclasses.h"
+#include "platform/classes/classregistry.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/cursortable.h"
 #include "platform/controls/label.h"
@@ -15,6 +17,18 @@
 #include "platform/windows/window.h"
 
 namespace {
+
+// Nothing is registered behind the entry's back, and everything a form
+// description may name is known once the program runs.
+TEST_F(GameTest, TheEntryRegistersTheGameClasses) {
+    const char* const names[] = {"TMainWnd", "TGameWnd", "TSiegerWnd", "TWavePlay"};
+    for (const char* name : names) EXPECT_EQ(Classes::GetClass(name), nullptr) << name << " before the entry ran";
+    Then([&] { return StartDialogShown(); }, [&] {
+        for (const char* name : names) EXPECT_NE(Classes::GetClass(name), nullptr) << name;
+        Click(MainWnd->BitBtn1);
+    });
+    RunProgram();
+}
 
 TEST_F(GameTest, AQuitRequestDoesNotEndTheGame) {
     Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn2); });
@@ -38,13 +52,12 @@ TEST_F(GameTest, AnExposedWindowShowsTheBackdropUntilTheNextJump) {
         backend->Schedule(backend->NowMs(), exposed);
     });
     Then([&] { return jumps.size() == 1; }, [&] {
-        const PixelSurface* store = GetBackingStore(Game()->Handle());
         TCanvas* backdrop = TGameWndInspector::Background(*Game())->Canvas();
         const POINT at = Hamster();
         int differing = 0;
         for (int y = 0; y < 77; ++y)
             for (int x = 0; x < 100; ++x)
-                differing += ColorToPixel(backdrop->Pixels(at.x + x, at.y + y)) != store->Row(at.y + y)[at.x + x];
+                differing += ColorToPixel(backdrop->Pixels(at.x + x, at.y + y)) != backend->ScreenPixel(Game()->Handle(), at.x + x, at.y + y);
         EXPECT_EQ(differing, 0) << "the repaint draws the backdrop only";
         CloseRequest(Game()->Handle());
     });
@@ -98,6 +111,7 @@ TEST_F(GameTest, TheSightIsCursorFiveOverTheGameWindow) {
 
 // Without shots the loop never runs, but the game starts and stops as ever.
 TEST_F(GameTest, NoShotsShowTheWindowAndStartAndStopEverything) {
+    RegisterGameClasses();
     TGameWnd game(nullptr);
     EXPECT_EQ(game.RunGame(0, 5), 0);
     EXPECT_TRUE(game.Visible());

@@ -41,6 +41,10 @@ TEST_F(GameTest, DefaultGameJumpsThroughTheFixedSequenceAndReportsTheChosenShots
         EXPECT_TRUE(Active()->modal);
         EXPECT_EQ(Results()->Label2->Caption(), System::AnsiString("Sch\xFCsse: 10"));
         EXPECT_EQ(Results()->Label3->Caption(), System::AnsiString("Treffer: 0"));
+        // The texts as the desktop shows them, glyph by glyph.
+        EXPECT_EQ(DiffersFromText(Results()->Label2, "Sch\xFCsse: 10"), 0);
+        EXPECT_EQ(DiffersFromText(Results()->Label3, "Treffer: 0"), 0);
+        EXPECT_GT(DiffersFromText(Results()->Label3, "Treffer: 8"), 0) << "the comparison tells digits apart";
         Key(Results()->Handle(), VK_RETURN);
     });
     Then([&] { return StartDialogShown(); }, [&] {

@@ -39,6 +39,21 @@ std::optional<POINT> OffSilhouette(bool black, POINT place) {
     return std::nullopt;
 }
 
+// Where the silhouette meets a lit backdrop in a row, relative to the
+// hamster's corner: its last pixel before the backdrop (right), or the
+// backdrop's last pixel before the silhouette (left). A hit test that reads
+// beside the release point scores both wrongly.
+std::optional<POINT> SilhouetteEdge(bool right, POINT place) {
+    TCanvas* background = Picture("Background").Canvas();
+    const auto lit = [&](int x, int y) { return background->Pixels(place.x + x, place.y + y) != clBlack; };
+    for (int y = 38; y < 77; ++y)
+        for (int x = 1; x < 98; ++x) {
+            if (right && MaskBlack(x, y) && !MaskBlack(x + 1, y) && lit(x + 1, y)) return POINT{x, y};
+            if (!right && !MaskBlack(x, y) && MaskBlack(x + 1, y) && lit(x, y)) return POINT{x, y};
+        }
+    return std::nullopt;
+}
+
 struct Shot {
     const char* name;
     std::function<std::optional<POINT>()> where;   // relative to the hamster's corner
@@ -62,8 +77,7 @@ TEST_P(ShotTest, ReleaseIsScoredByTheSilhouetteAndTheWindowsBlackPixels) {
     Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn2); });
     Then([&] { return jumps.size() == shot.place + 1; }, [&] {
         ASSERT_EQ(jumps.back(), place);
-        const PixelSurface* store = GetBackingStore(Game()->Handle());
-        before = store->pixels;
+        before = backend->Native(Game()->Handle())->screen.pixels;
         shotAt = backend->NowMs();
         ClickAt(Game()->Handle(), place.x + offset->x, place.y + offset->y, shot.button, shot.shift);
     });
@@ -88,10 +102,11 @@ TEST_P(ShotTest, ReleaseIsScoredByTheSilhouetteAndTheWindowsBlackPixels) {
                         ++checked;
                     }
             EXPECT_GT(checked, 50);
+            EXPECT_EQ(NotShown(Game()->Handle(), place, "Tod", "TodInv"), 0) << "the grave is on the screen";
         } else {
             EXPECT_EQ(sounds.back().name, "Schuss");
             EXPECT_EQ(Hamster(), place);
-            EXPECT_EQ(GetBackingStore(Game()->Handle())->pixels, before) << "a miss draws nothing";
+            EXPECT_EQ(backend->Native(Game()->Handle())->screen.pixels, before) << "a miss shows nothing new";
         }
         CloseRequest(Game()->Handle());
     });
@@ -110,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         Shot{"RightButton", [] { return OnSilhouette(); }, 2, false, true},
         Shot{"MiddleButtonWithShift", [] { return OnSilhouette(); }, 3, true, true},
         Shot{"OffTheSilhouette", [] { return OffSilhouette(false, kPlaces[0]); }, 1, false, false},
+        Shot{"OnTheSilhouettesRightEdge", [] { return SilhouetteEdge(true, kPlaces[0]); }, 1, false, true},
+        Shot{"JustLeftOfTheSilhouette", [] { return SilhouetteEdge(false, kPlaces[0]); }, 1, false, false},
         Shot{"OnABlackBackdropPixel", [] { return OffSilhouette(true, kPlaces[2]); }, 1, false, true, 2},
         Shot{"OneLeftOfTheRectangle", [] { return std::optional(POINT{-1, OnSilhouette().value().y}); }, 1, false, false},
         Shot{"OneAboveTheRectangle", [] { return std::optional(POINT{OnSilhouette().value().x, -1}); }, 1, false, false},

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "forms/gameclasses.h"
 #include "forms/MainWindow.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/controls/bitbtn.h"
@@ -24,6 +25,11 @@ namespace {
 
 class StartDialogTest : public SessionTest {
 protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        RegisterGameClasses();
+    }
+
     void Press(HWND window, int virtualKey) {
         PressKey(*backend, window, virtualKey);
         MSG msg;

@@ -1,6 +1,7 @@
 // Which form is the program's active one, and the program's own activation
 // by the desktop: the events each fires, the focus each form keeps, and
 // whose window a modal one is.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -109,6 +110,32 @@ TEST_F(ActivationTest, MovingBetweenTheProgramsFormsActivatesThemAndKeepsEachOne
 // A message box is the system's, not one of the program's forms: the form
 // it comes up over stays the active one, also when the box is shown from
 // that form's own OnActivate, which would otherwise show it again and again.
+// Shown, a form hears OnShow before OnActivate; hidden, OnDeactivate before
+// OnHide; the form it leaves hears only its deactivation.
+TEST_F(ActivationTest, ShowingAndHidingOrderTheFourEvents) {
+    for (TForm* form : {first, second}) {
+        const std::string name = form == first ? "first" : "second";
+        form->OnShow = [this, name](System::TObject*) { events.push_back(name + " show"); };
+        form->OnHide = [this, name](System::TObject*) { events.push_back(name + " hide"); };
+    }
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {"show the first", [&] { first->Show(); }, {"first show", "first activate"}},
+        {"show the second over it", [&] { second->Show(); }, {"second show", "first deactivate", "second activate"}},
+        {"hide the second", [&] { second->Hide(); }, {"second deactivate", "second hide"}},
+        {"show the first, still shown", [&] { first->Show(); }, {"first activate"}},
+        {"hide the first", [&] { first->Hide(); }, {"first deactivate", "first hide"}},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        Drain();
+        EXPECT_EQ(Taken(), s.expected) << s.step;
+    }
+}
+
 TEST_F(ActivationTest, AMessageBoxFromOnActivateShowsOnceAndIsModalToThatForm) {
     first->Show();
     Taken();

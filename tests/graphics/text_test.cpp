@@ -44,8 +44,10 @@ TEST_F(TextFixture, HeightsFollowTheWindowsConvention) {
     const int small = canvas.TextHeight("Tg");
     canvas.Font()->Height = -13;
     const int large = canvas.TextHeight("Tg");
-    EXPECT_GE(small, 12);
-    EXPECT_LE(small, 14);
+    // A negative height is the em; the cell adds the face's own leading,
+    // which differs between the sans-serif faces a system may have.
+    EXPECT_GE(small, 11);
+    EXPECT_LE(small, 17);
     EXPECT_GT(large, small);
     EXPECT_EQ(canvas.Font()->Size(), 10);
     canvas.Font()->Height = large;   // a positive height is the cell
@@ -114,6 +116,28 @@ TEST_F(TextFixture, FormattedTextAlignsAndWraps) {
     EXPECT_EQ(measure.bottom % canvas.TextHeight("H"), 0);
     EXPECT_LE(measure.right, 60 + canvas.TextWidth("Augenblick"));
     EXPECT_EQ(Ink().right, -1) << "measuring draws nothing";
+}
+
+// A line exactly as wide as its box fits it; one pixel less breaks it.
+TEST_F(TextFixture, WordWrapKeepsALineThatFillsTheBoxExactly) {
+    const int both = canvas.TextWidth("Bitte warten");
+    const int first = canvas.TextWidth("Bitte");
+    const int lineHeight = canvas.TextHeight("H");
+    const struct {
+        int boxWidth;
+        int lines;
+        int widest;
+    } cases[] = {
+        {both + 1, 1, both},
+        {both, 1, both},
+        {both - 1, 2, std::max(first, canvas.TextWidth("warten"))},
+    };
+    for (const auto& c : cases) {
+        RECT measure{0, 0, c.boxWidth, 0};
+        canvas.TextRect(measure, "Bitte warten", tfWordBreak | tfCalcRect);
+        EXPECT_EQ(measure.bottom, c.lines * lineHeight) << "box " << c.boxWidth << " for a line of " << both;
+        EXPECT_EQ(measure.right, c.widest) << "box " << c.boxWidth << " for a line of " << both;
+    }
 }
 
 TEST_F(TextFixture, OpaqueBrushFillsTheTextCell) {

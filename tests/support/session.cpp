@@ -11,6 +11,8 @@ void SessionTest::SetUp() {
 }
 
 void SessionTest::TearDown() {
+    // The test body ended with the backend's Failure; say why it failed.
+    if (!backend->Failed().empty()) ADD_FAILURE() << "the headless backend stopped the program: " << backend->Failed();
     testForm.reset();
     for (auto it = made.rbegin(); it != made.rend(); ++it) DestroyWindow(*it);
     made.clear();

@@ -53,7 +53,8 @@ public:
     void Send(BackendEvent e);
     // Client coordinates of the form for a point of a control.
     static POINT OnForm(const TControl* control, int x, int y);
-    std::uint32_t Pixel(int x, int y) const { return PixelOf(testForm->Handle(), x, y); }
+    // The test form's picture as the desktop shows it: what was presented.
+    std::uint32_t Pixel(int x, int y) const { return backend->ScreenPixel(testForm->Handle(), x, y); }
     // Pixels of one colour inside a control.
     int CountPixels(const TControl* control, std::uint32_t rgb) const;
     // Pixels near black, as anti-aliased text leaves them.

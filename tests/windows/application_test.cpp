@@ -1,3 +1,4 @@
+#include <future>
 #include <thread>
 
 #include "platform/forms/application.h"
@@ -87,16 +88,19 @@ TEST_F(ApplicationTest, HandleMessageWithNothingWaitingIdlesThenBlocksUntilSomet
         app->ProcessMessages();
         proc.log.clear();
         int idles = 0;
-        app->OnIdle = [&](bool&) { ++idles; };
+        std::promise<void> idled;
+        app->OnIdle = [&](bool&) {
+            if (++idles == 1) idled.set_value();
+        };
         const std::uint64_t start = backend->NowMs();
-        std::thread poster;
+        std::jthread poster;   // joined also when the wait fails
         switch (c.arrival) {
         case Arrival::Click: backend->Schedule(start + c.at, Mouse(Kind::MouseUp, w, 1, 1)); break;
         case Arrival::Tick: SetTimer(w, 9, static_cast<UINT>(c.at), nullptr); break;
         case Arrival::PostFromThread:
-            poster = std::thread([w] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                PostMessage(w, MM_MCINOTIFY, 0, 0);
+            // Posted once the loop has idled, so it arrives while the loop blocks, however slow the machine.
+            poster = std::jthread([w, idle = idled.get_future()] {
+                if (idle.wait_for(std::chrono::seconds(5)) == std::future_status::ready) PostMessage(w, MM_MCINOTIFY, 0, 0);
             });
             break;
         }

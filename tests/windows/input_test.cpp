@@ -187,6 +187,38 @@ TEST_F(InputTest, KeyStateIsThatOfTheMessageBeingHandled) {
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
+// Bit 30: the key was down before this message (an auto-repeat, or any
+// release); bit 31: the key is being released. One press each, repeat count 1.
+TEST_F(InputTest, KeyMessagesCarryThePreviousStateAndTheTransition) {
+    SetFocus(outer);
+    const struct {
+        const char* name;
+        bool pressed;
+        UINT message;
+        bool wasDown, releasing;
+    } steps[] = {
+        {"the first press", true, WM_KEYDOWN, false, false},
+        {"an auto-repeat", true, WM_KEYDOWN, true, false},
+        {"another auto-repeat", true, WM_KEYDOWN, true, false},
+        {"the release", false, WM_KEYUP, true, true},
+        {"a new press", true, WM_KEYDOWN, false, false},
+        {"its release", false, WM_KEYUP, true, true},
+    };
+    for (const auto& step : steps) {
+        outerProc.log.clear();
+        Input(KeyEventTo(top, 'Q', step.pressed));
+        Drain();
+        ASSERT_EQ(outerProc.log.size(), 1u) << step.name;
+        const Received& got = outerProc.log[0];
+        EXPECT_EQ(got.message, step.message) << step.name;
+        EXPECT_EQ(got.wParam, static_cast<WPARAM>('Q')) << step.name;
+        const auto data = static_cast<DWORD>(got.lParam);
+        EXPECT_EQ((data >> 30) & 1, step.wasDown ? 1u : 0u) << step.name << ": bit 30";
+        EXPECT_EQ((data >> 31) & 1, step.releasing ? 1u : 0u) << step.name << ": bit 31";
+        EXPECT_EQ(data & 0xFFFF, 1u) << step.name << ": repeat count";
+    }
+}
+
 TEST_F(InputTest, KeysAndTextGoToTheFocus) {
     SetFocus(outer);
     outerProc.log.clear();

@@ -276,6 +276,89 @@ TEST_F(PaintTest, APaintPresentsWhatItDrewInsideTheInvalidRectangle) {
     EXPECT_EQ(Rects(backend->Native(w)->lastPresent), std::vector<RECT>{invalid});
 }
 
+// The desktop's picture changes only by presenting: a write that no damage
+// notes stays off it, and a new size keeps the part both sizes share.
+TEST_F(PaintTest, TheScreenShowsWhatWasPresentedAndNothingElse) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 40, 30});
+    Drain();
+    const HDC dc = GetDC(w);
+    TCanvas canvas(dc);
+    canvas.Brush()->Color = clRed;
+    canvas.FillRect(RECT{2, 2, 8, 6});
+    // Written past the damage, as a drawing path that forgot to note it would.
+    const_cast<PixelSurface*>(GetBackingStore(w))->Row(20)[30] = 0x123456;
+    ReleaseDC(w, dc);
+    const PixelSurface* screen = &backend->Native(w)->screen;
+    EXPECT_NE(screen->Row(3)[3], 0xFF0000u) << "shown before it was presented";
+    Drain();
+    EXPECT_EQ(screen->Row(3)[3], 0xFF0000u);
+    EXPECT_EQ(screen->Row(2)[8], PixelOf(w, 8, 2)) << "next to the fill";
+    EXPECT_NE(screen->Row(20)[30], 0x123456u) << "a write no damage noted reached the screen";
+
+    MoveWindow(w, RECT{0, 0, 50, 20});
+    const HDC wider = GetDC(w);
+    TCanvas(wider).SetPixels(45, 15, clLime);
+    ReleaseDC(w, wider);
+    Drain();
+    screen = &backend->Native(w)->screen;
+    ASSERT_EQ(screen->width, 50);
+    ASSERT_EQ(screen->height, 20);
+    EXPECT_EQ(screen->Row(15)[45], 0x00FF00u);
+    EXPECT_EQ(screen->Row(3)[3], 0xFF0000u) << "the shared part keeps its pixels until presented again";
+}
+
+// A minimised window presents nothing; restored, its whole picture goes out
+// once, drawn while it was down or not, whichever way it went down and up.
+TEST_F(PaintTest, AMinimisedWindowPresentsNothingAndItsWholePictureOnRestore) {
+    struct Case {
+        const char* name;
+        bool byDesktop;        // the desktop minimises and restores it, or the program does
+        bool paintsOnRestore;  // its paint handler fills the client area, or paints nothing
+    };
+    const Case cases[] = {
+        {"by the desktop, painting", true, true},
+        {"by the desktop, not painting", true, false},
+        {"by the program, painting", false, true},
+        {"by the program, not painting", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder& proc = Proc();
+        const HWND w = Make(proc, {0, 0, 40, 30});
+        Drain();
+        const auto change = [&](BackendEvent::Kind kind, int command) {
+            if (!c.byDesktop) return (void)ShowWindow(w, command);
+            BackendEvent e;
+            e.kind = kind;
+            e.window = w;
+            Input(e);
+        };
+        change(BackendEvent::Kind::Minimized, SW_MINIMIZE);
+        Drain();
+        ASSERT_TRUE(IsIconic(w));
+        const int before = backend->Native(w)->presents;
+        const HDC dc = GetDC(w);
+        TCanvas canvas(dc);
+        canvas.Brush()->Color = clBlue;
+        canvas.FillRect(RECT{0, 0, 40, 30});
+        ReleaseDC(w, dc);
+        InvalidateRect(w, nullptr, FALSE);
+        Drain();
+        EXPECT_EQ(backend->Native(w)->presents, before) << "presented while minimised";
+
+        if (c.paintsOnRestore) FillOnPaint(proc, kParent);
+        change(BackendEvent::Kind::Restored, SW_RESTORE);
+        Drain();
+        EXPECT_FALSE(IsIconic(w));
+        ASSERT_EQ(backend->Native(w)->presents, before + 1);
+        EXPECT_EQ(Rects(backend->Native(w)->lastPresent), (std::vector<RECT>{RECT{0, 0, 40, 30}}));
+        EXPECT_EQ(backend->Native(w)->screen.pixels, GetBackingStore(w)->pixels);
+        for (auto it = made.rbegin(); it != made.rend(); ++it) DestroyWindow(*it);
+        made.clear();
+    }
+}
+
 // Windows that overlap as siblings, all children of one top-level window:
 // A (bottom) and B (above it) overlap; C is a child of A reaching under B.
 TEST_F(PaintTest, OverlappingSiblingsClipEachOther) {

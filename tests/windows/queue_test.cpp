@@ -1,8 +1,15 @@
+#include <gtest/gtest-spi.h>
+
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/exception.h"
 #include "platform/windows/cursor.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -161,24 +168,83 @@ TEST_F(QueueTest, TimerProcedureRunsInsteadOfTheWindowProcedure) {
     EXPECT_EQ(backend->NowMs(), 40u);
 }
 
-using QueueDeathTest = QueueTest;
+// A wait past a bound fails the test that waits, not the binary: it throws,
+// and every later wait throws again, so no loop of the program runs on.
+TEST(HeadlessBounds, AWaitPastABoundThrowsWithTheReasonAndKeepsThrowing) {
+    const struct {
+        const char* name;
+        UINT timerMs;   // 0: no timer
+        HeadlessBackend::Limits limits;
+        const char* reason;
+    } cases[] = {
+        {"nothing can ever send a message", 0, {.virtualMs = 1000, .waits = 100, .realWaitMs = 50}, "nothing can send one"},
+        {"a timer beyond the virtual bound", 5000, {.virtualMs = 1000, .waits = 100, .realWaitMs = 50},
+         "virtual time would pass 1000 ms"},
+        {"more waits than allowed", 10, {.virtualMs = 60'000, .waits = 3, .realWaitMs = 50}, "waited more than 3 times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto headless = std::make_unique<HeadlessBackend>();
+        HeadlessBackend& backend = *headless;
+        backend.SetLimits(c.limits);
+        const WindowSystem system(std::move(headless));
+        if (c.timerMs) SetTimer(nullptr, 0, c.timerMs, nullptr);
+        MSG msg;
+        std::string why;
+        try {
+            for (int i = 0; i < 10; ++i) GetMessage(&msg, nullptr, 0, 0);
+        } catch (const HeadlessBackend::Failure& failure) {
+            why = failure.why;
+        }
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(backend.Failed(), why);
+        EXPECT_THROW(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE), HeadlessBackend::Failure) << "a look after the failure";
+    }
+}
 
-TEST_F(QueueDeathTest, AWaitThatCanNeverEndAbortsWithAReason) {
-    EXPECT_DEATH(
-        {
-            backend->SetLimits({.virtualMs = 1000, .waits = 100, .realWaitMs = 50});
-            MSG msg;
-            GetMessage(&msg, nullptr, 0, 0);
-        },
-        "nothing can send one");
-    EXPECT_DEATH(
-        {
-            backend->SetLimits({.virtualMs = 1000, .waits = 100, .realWaitMs = 50});
-            SetTimer(nullptr, 0, 5000, nullptr);
-            MSG msg;
-            GetMessage(&msg, nullptr, 0, 0);
-        },
-        "virtual time would pass 1000 ms");
+// A handle names one window of the process: a later window system never
+// hands out one of an earlier's, so what was posted to those reaches nobody.
+TEST(WindowHandles, AreNeverReusedByALaterWindowSystem) {
+    std::vector<HWND> earlier;
+    Recorder proc;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const WindowSystem system(std::make_unique<HeadlessBackend>());
+        for (const HWND old : earlier) PostMessage(old, WM_USER, 0, 0);
+        proc.log.clear();
+        for (int i = 0; i < 2; ++i) {
+            WindowParams params;
+            params.procedure = &proc;
+            params.rect = {0, 0, 10, 10};
+            const HWND made = CreateWindowHandle(params);
+            EXPECT_EQ(std::count(earlier.begin(), earlier.end(), made), 0) << made << " again";
+            earlier.push_back(made);
+        }
+        MSG msg;
+        for (int guard = 0; guard < 100 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) DispatchMessage(&msg);
+        EXPECT_TRUE(proc.Of(WM_USER).empty()) << "a message for an earlier window system's window arrived";
+    }
+}
+
+struct HangingTest final : SessionTest {
+    void TestBody() override {}
+};
+
+// The fixture as gtest runs it: the body throws, then TearDown runs.
+void HangAndTearDown() {
+    HangingTest test;
+    test.SetUp();
+    test.backend->SetLimits({.virtualMs = 1000, .waits = 100, .realWaitMs = 20});
+    MSG msg;
+    try {
+        GetMessage(&msg, nullptr, 0, 0);
+    } catch (const HeadlessBackend::Failure&) {
+    }
+    test.TearDown();
+}
+
+TEST(HeadlessBounds, TheFixtureReportsTheReasonAsAFailure) {
+    EXPECT_NONFATAL_FAILURE(HangAndTearDown(), "stopped the program: the program waits for a message and nothing can send one");
 }
 
 int gTimerProcCalls = 0;

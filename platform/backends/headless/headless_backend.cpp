@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 HeadlessBackend::HeadlessBackend(SIZE screen) : FScreen(screen) {}
 
@@ -16,6 +15,12 @@ void HeadlessBackend::Schedule(std::uint64_t atMs, const BackendEvent& event) {
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND window) const {
     const auto it = FNatives.find(window);
     return it == FNatives.end() ? nullptr : &it->second;
+}
+
+std::uint32_t HeadlessBackend::ScreenPixel(HWND window, int x, int y) const {
+    const NativeWindow* n = Native(window);
+    if (!n || x < 0 || y < 0 || x >= n->screen.width || y >= n->screen.height) return kOffScreen;
+    return n->screen.Row(y)[x];
 }
 
 void HeadlessBackend::CreateNative(HWND window, const WindowParams& params) {
@@ -61,11 +66,24 @@ void HeadlessBackend::SetOwner(HWND window, HWND owner, bool modal) {
     n.ownerToldWhileShown = n.ownerToldWhileShown || n.shown;
 }
 
-void HeadlessBackend::Present(HWND window, const PixelSurface&, const Region& dirty) {
+void HeadlessBackend::Present(HWND window, const PixelSurface& store, const Region& damage) {
     NativeWindow& n = FNatives[window];
     ++n.presents;
-    n.lastPresent = dirty;
-    n.presentedPixels += dirty.Area();
+    n.lastPresent = damage;
+    n.presentedPixels += damage.Area();
+    PixelSurface& screen = n.screen;
+    if (screen.width != store.width || screen.height != store.height) {
+        // A new size keeps what both sizes share; the rest shows black until presented.
+        PixelSurface resized;
+        resized.Resize(store.width, store.height);
+        for (int y = 0; y < std::min(screen.height, store.height); ++y)
+            std::copy_n(screen.Row(y), std::min(screen.width, store.width), resized.Row(y));
+        screen = std::move(resized);
+    }
+    Region shown = damage;
+    shown.Intersect(RECT{0, 0, store.width, store.height});
+    for (const RECT& r : shown.Rects())
+        for (int y = r.top; y < r.bottom; ++y) std::copy(store.Row(y) + r.left, store.Row(y) + r.right, screen.Row(y) + r.left);
 }
 
 bool HeadlessBackend::DeliverDue() {
@@ -87,12 +105,16 @@ bool HeadlessBackend::TakeWake() {
 }
 
 void HeadlessBackend::Fail(const std::string& why) {
-    std::fprintf(stderr, "HeadlessBackend: %s\n", why.c_str());
-    std::fflush(stderr);
-    std::abort();
+    if (FFailed.empty()) {
+        FFailed = why;
+        std::fprintf(stderr, "HeadlessBackend: %s\n", why.c_str());
+    }
+    throw Failure{FFailed};
 }
 
 void HeadlessBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
+    // A program stopped once stays stopped: no loop of it runs on.
+    if (!FFailed.empty()) Fail(FFailed);
     const bool delivered = DeliverDue();
     if (!waitUntilMs || delivered || TakeWake() || *waitUntilMs <= FNow) return;
 

@@ -4,7 +4,8 @@
 // block, the clock jumps to the next deadline (a timer or scripted input).
 // A loop that would never end does not hang: past a bound on virtual time,
 // on the number of waits, or on a real-time wait with nothing scheduled,
-// the backend prints why to standard error and aborts the process.
+// the backend prints why to standard error and throws Failure, at that
+// wait and at every one after it.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,6 +33,15 @@ public:
         int presents = 0;                 // Present calls
         Region lastPresent;
         long long presentedPixels = 0;    // over all Present calls
+        // What the desktop shows: the presented parts of the backing store,
+        // and for everything else whatever was presented before.
+        PixelSurface screen;
+    };
+
+    // Thrown where the program would wait past a bound. No std::exception,
+    // so no handler of the program takes it for one of its own errors.
+    struct Failure {
+        std::string why;
     };
 
     struct Limits {
@@ -50,8 +60,13 @@ public:
     void SetLimits(const Limits& limits) { FLimits = limits; }
 
     std::uint64_t Waits() const { return FWaits; }
+    // Why the program was stopped; empty while it runs within the bounds.
+    const std::string& Failed() const { return FFailed; }
     // Null for a window the backend never saw or has destroyed.
     const NativeWindow* Native(HWND window) const;
+    // One pixel of a window's screen; kOffScreen where nothing was ever presented.
+    std::uint32_t ScreenPixel(HWND window, int x, int y) const;
+    static constexpr std::uint32_t kOffScreen = 0xFF000000;   // no 0x00RRGGBB pixel
 
     void Attach(EventSink* sink) override { FSink = sink; }
     void CreateNative(HWND window, const WindowParams& params) override;
@@ -63,7 +78,7 @@ public:
     void SetCursor(HWND window, HCURSOR cursor) override;
     void Raise(HWND window) override;
     void SetOwner(HWND window, HWND owner, bool modal) override;
-    void Present(HWND window, const PixelSurface& store, const Region& dirty) override;
+    void Present(HWND window, const PixelSurface& store, const Region& damage) override;
     void Pump(std::optional<std::uint64_t> waitUntilMs) override;
     void Wake() override;
     std::uint64_t NowMs() override { return FNow; }
@@ -77,13 +92,14 @@ private:
 
     bool DeliverDue();
     bool TakeWake();
-    [[noreturn]] static void Fail(const std::string& why);
+    [[noreturn]] void Fail(const std::string& why);
 
     SIZE FScreen;
     EventSink* FSink = nullptr;
     std::uint64_t FNow = 0;
     std::uint64_t FWaits = 0;
     Limits FLimits;
+    std::string FFailed;
     std::deque<Scheduled> FScript;   // sorted by time, stable
     std::function<void()> FWaitHook;
     std::map<HWND, NativeWindow> FNatives;

@@ -100,7 +100,7 @@ public:
     void SetCursor(HWND window, HCURSOR cursor) override;
     void Raise(HWND window) override;
     void SetOwner(HWND window, HWND owner, bool modal) override;
-    void Present(HWND window, const PixelSurface& store, const Region& dirty) override;
+    void Present(HWND window, const PixelSurface& store, const Region& damage) override;
     void Pump(std::optional<std::uint64_t> waitUntilMs) override;
     void Wake() override;
     std::uint64_t NowMs() override { return SDL_GetTicks64(); }
@@ -313,12 +313,12 @@ namespace {
 // rectangles close together go as their bounding box.
 constexpr long long kPixelsPerRequest = 1024;
 
-bool AsBoundingBox(const Region& dirty) {
-    const std::size_t count = dirty.Rects().size();
+bool AsBoundingBox(const Region& damage) {
+    const std::size_t count = damage.Rects().size();
     if (count < 2) return false;
-    const RECT box = dirty.Bounds();
+    const RECT box = damage.Bounds();
     const long long boxArea = static_cast<long long>(box.right - box.left) * (box.bottom - box.top);
-    return boxArea - dirty.Area() <= static_cast<long long>(count - 1) * kPixelsPerRequest;
+    return boxArea - damage.Area() <= static_cast<long long>(count - 1) * kPixelsPerRequest;
 }
 
 }  // namespace
@@ -340,7 +340,7 @@ void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSu
     FPresentRects.push_back(SDL_Rect{r.left * FScale, r.top * FScale, width, height});
 }
 
-void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& dirty) {
+void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& damage) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     SDL_Window* native = found->second.window;
@@ -354,7 +354,7 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
     // A window manager that ignores the size hints may have resized the
     // window: only the part both share is shown.
     const RECT shared{0, 0, std::min(store.width, target->w / FScale), std::min(store.height, target->h / FScale)};
-    Region shown = dirty;
+    Region shown = damage;
     shown.Intersect(shared);
     FPresentRects.clear();
     const auto add = [&](const RECT& r) {
