@@ -4,6 +4,7 @@ player's pointer and keyboard through it."""
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -49,7 +50,10 @@ class Nested:
         env = dict(os.environ, HOME=self.dir, XDG_RUNTIME_DIR=self.runtime, **extra)
         env.pop("WAYLAND_DISPLAY", None)
         try:
-            self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT, cwd=self.dir)
+            # A group of its own: dbus-run-session leaves its child running, and
+            # weston its helpers.
+            self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=subprocess.STDOUT, cwd=self.dir,
+                                            start_new_session=True)
         except OSError as error:
             self.log.close()
             shutil.rmtree(self.dir, ignore_errors=True)
@@ -123,13 +127,16 @@ class Nested:
         self.point(self.window.get_geometry().width - 2, 0)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self.process.pid, sig)
+            except ProcessLookupError:
+                break   # the whole group is gone
             try:
                 self.process.wait(5)
+                time.sleep(0.2)   # the rest of the group, after its leader
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                continue
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
