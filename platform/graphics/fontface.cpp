@@ -121,10 +121,12 @@ public:
     FontLibrary() {
         FOk = FcInit() && FT_Init_FreeType(&FLibrary) == 0;
     }
+    // Fontconfig's configuration is the process's, shared with every library
+    // that uses it (a window decoration's, say): ending it while they still
+    // hold its caches aborts the process, so it ends with the process.
     ~FontLibrary() {
         FFaces.clear();
         if (FLibrary) FT_Done_FreeType(FLibrary);
-        if (FOk) FcFini();
     }
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

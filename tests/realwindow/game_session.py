@@ -15,7 +15,11 @@ wayland: the start dialog on X11, then the program natively in a headless
          sway: an error at once where windows cannot be drawn into; the
          start dialog floating at its size, drawn as on X11, a game started
          from the keyboard (its window the backdrop with one hamster), ended
-         with close requests and the keyboard.
+         with close requests and the keyboard; the Info box given the start
+         dialog as its owner.
+weston, mutter, kwin: the start dialog on X11, then the program natively
+         on that compositor nested in the X session (wayland_desktop.py);
+         with _scaled at output scale 2.
 
 Runs in an X session with a window manager; exits 0 on success, 1 with
 the first failure and the program's output otherwise."""
@@ -30,6 +34,7 @@ import tempfile
 import time
 
 import game_x as gx
+import wayland_desktop
 from game_x import Failure, within
 from sway import Sway, Unavailable
 
@@ -445,20 +450,30 @@ def only_hamster(shot, backdrop):
     return rows[-1] - rows[0] < HAMSTER_SIZE[1] and columns[-1] - columns[0] < HAMSTER_SIZE[0]
 
 
-def wayland(screen, program, resources, audio_file):
+def start_dialog_on_x11(screen, program):
+    """The start dialog's picture on X11, where the program then ends."""
     start = program.window(START, seconds=30)
-    on_x11 = settled(screen, start)
+    picture = settled(screen, start)
     screen.request_close(start)
     if program.exit_code() != 0:
         raise Failure("the program on X11 did not end with exit code 0")
+    return picture
 
+
+def on_wayland(env):
+    """env for the program natively on Wayland. SDL draws through a GL driver
+    there and unloads it before the leak check, whose report then names no
+    module to tell its leaks from ours: leaks are checked on X11."""
+    env = dict(env, SDL_VIDEODRIVER="wayland")
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return env
+
+
+def wayland(screen, program, resources, audio_file):
+    on_x11 = start_dialog_on_x11(screen, program)
     sway = Sway()
     try:
-        # SDL draws through a GL driver here and unloads it before the leak check,
-        # whose report then names no module to tell its leaks from ours: leaks
-        # are checked on X11.
-        env = dict(sway.client_env(), SDL_VIDEODRIVER="wayland")
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        env = on_wayland(sway.client_env())
         # Where windows cannot be drawn into (SDL asked for plain images, which
         # Wayland lacks), the program says so and fails at once.
         program.restart(dict(env, SDL_FRAMEBUFFER_ACCELERATION="0"))
@@ -466,7 +481,7 @@ def wayland(screen, program, resources, audio_file):
         if code != 1 or "Cannot draw into a window" not in program.output():
             raise Failure(f"without drawable windows the program ended with exit code {code} "
                           "and no word of the reason")
-        program.restart(env)
+        program.restart(dict(env, WAYLAND_DEBUG="client"))
 
         def window(title, width, height):
             def shown():
@@ -487,8 +502,17 @@ def wayland(screen, program, resources, audio_file):
         if not within(5, lambda: sway.screenshot(*window(START, 367, 255)).rgb == on_x11.rgb):
             raise Failure("the start dialog on Wayland differs from X11's at {},{}: got {}, expected {}".format(
                 *gx.first_difference(sway.screenshot(*window(START, 367, 255)), on_x11)))
-        # The track bar has the focus; the third control after it is "Start".
-        sway.keys("Tab", "Tab", "Tab", "space")
+        # The track bar has the focus; the fourth control after it is "Info".
+        sway.keys("Tab", "Tab", "Tab", "Tab", "space")
+        if not within(10, lambda: INFO in sway.windows(program.process.pid)):
+            raise Failure(f"no Info box; shown: {sway.windows(program.process.pid)}")
+        if (INFO, START) not in wayland_desktop.toplevels(program.output()):
+            raise Failure(f"the Info box was not given the start dialog as its owner: "
+                          f"{wayland_desktop.toplevels(program.output())}")
+        sway.keys("Return")
+        gone(INFO)
+        # The focus is back on "Info"; "Start" is the control before it.
+        sway.keys("shift+Tab", "space")
         window(GAME, 632, 453)
         gone(START)
         backdrop = gx.read_picture(os.path.join(resources, "Background.bmp"))
@@ -507,13 +531,28 @@ def wayland(screen, program, resources, audio_file):
         sway.stop()
 
 
+def on_wayland_desktop(kind, scale):
+    def steps(screen, program, resources, audio_file):
+        reference = start_dialog_on_x11(screen, program)
+        problems = wayland_desktop.play(program, on_wayland(os.environ), resources, reference, kind, scale)
+        if problems:
+            raise Failure(f"on {kind} at scale {scale}: " + "; ".join(problems))
+    return steps
+
+
 def main():
     scenario, path, resources = sys.argv[1:4]
     # A time limit's TERM still stops what was started here (the program, a compositor).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     # What the desktop publishes before the program starts.
     steps, desktop = {"dialogs": (dialogs, None), "play": (play, None), "scaled": (scaled, None),
-                      "crowded": (crowded, "Xft.dpi:\t192\n"), "wayland": (wayland, None)}[scenario]
+                      "crowded": (crowded, "Xft.dpi:\t192\n"), "wayland": (wayland, None),
+                      "weston": (on_wayland_desktop("weston", 1), None),
+                      "weston_scaled": (on_wayland_desktop("weston", 2), None),
+                      "mutter": (on_wayland_desktop("mutter", 1), None),
+                      "mutter_scaled": (on_wayland_desktop("mutter", 2), None),
+                      "kwin": (on_wayland_desktop("kwin_wayland", 1), None),
+                      "kwin_scaled": (on_wayland_desktop("kwin_wayland", 2), None)}[scenario]
     screen = gx.Screen()
     if desktop:
         screen.set_resources(desktop)

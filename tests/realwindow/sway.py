@@ -115,11 +115,17 @@ class Sway:
         return Image(int(fields[1]), int(fields[2]), raw[at + 1:])
 
     def keys(self, *names, first_pause_ms=600, pause_ms=150):
-        """One virtual keyboard for all keys: it exists only while wtype runs,
-        and a program needs a moment to take it in."""
+        """One virtual keyboard for all keys ("Tab", "shift+Tab"): it exists
+        only while wtype runs, and a program needs a moment to take it in."""
         arguments = ["-s", str(first_pause_ms)]
         for name in names:
-            arguments += ["-k", name, "-s", str(pause_ms)]
+            *modifiers, key = name.split("+")
+            for modifier in modifiers:
+                arguments += ["-M", modifier]
+            arguments += ["-k", key]
+            for modifier in modifiers:
+                arguments += ["-m", modifier]
+            arguments += ["-s", str(pause_ms)]
         subprocess.run(["wtype", *arguments], env=self.client_env(), check=True)
 
     def close(self, title):

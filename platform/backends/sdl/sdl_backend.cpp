@@ -16,6 +16,7 @@
 
 #include "platform/backends/sdl/keymap.h"
 #include "platform/backends/sdl/scale.h"
+#include "platform/backends/sdl/wayland_support.h"
 #include "platform/backends/sdl/x11_support.h"
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -81,6 +82,8 @@ struct NativeWindow {
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
+    HWND owner = nullptr;
+    SIZE target{};                // the size of the pixels last presented into
 };
 
 class SdlBackend final : public Backend {
@@ -108,7 +111,7 @@ public:
 
 private:
     void ProbeDisplay(SIZE largestWindow);
-    void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store);
+    void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, int scale);
     SDL_Window* Native(HWND window) const;
     SDL_Cursor* CursorFor(HCURSOR cursor);
     void WaitWithoutWindows(std::uint64_t untilMs);
@@ -121,9 +124,11 @@ private:
     std::unordered_map<HWND, NativeWindow> FWindows;
     std::unordered_map<Uint32, HWND> FById;
     std::unordered_map<HCURSOR, SDL_Cursor*> FCursors;
+    std::vector<SDL_Window*> FRetired;    // hidden Wayland windows, for reuse
     std::vector<SDL_Rect> FPresentRects;   // kept between frames: no allocation per present
     std::vector<std::uint32_t> FEnlarged;  // the same, for a target of another pixel format
     int FScale = 1;
+    bool FWayland = false;
     Uint32 FWakeEvent = 0;
     // SDL waits for events only while it has a window; without one a wake-up
     // must come through here, or SDL would poll every millisecond.
@@ -156,6 +161,7 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) {
     // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
     // Elsewhere (Wayland) there are no plain images, only SDL's textures.
     if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    FWayland = OnWayland();
     try {
         ProbeDisplay(largestWindow);
     } catch (...) {
@@ -191,6 +197,7 @@ void SdlBackend::ProbeDisplay(SIZE largestWindow) {
 
 SdlBackend::~SdlBackend() {
     for (auto& [hwnd, native] : FWindows) SDL_DestroyWindow(native.window);
+    for (SDL_Window* window : FRetired) SDL_DestroyWindow(window);
     for (auto& [image, cursor] : FCursors) SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -204,9 +211,20 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     const int width = std::max(1, static_cast<int>(params.rect.right - params.rect.left)) * FScale;
     const int height = std::max(1, static_cast<int>(params.rect.bottom - params.rect.top)) * FScale;
     const POINT origin{params.rect.left * FScale, params.rect.top * FScale};
-    const Uint32 flags = SDL_WINDOW_HIDDEN;
+    // A Wayland compositor scales a window of scale 1 smoothly: ours come in the output's pixels.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (FWayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     const std::string title = System::AnsiString(params.title).ToUtf8();
-    SDL_Window* native = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
+    SDL_Window* native = nullptr;
+    if (!FRetired.empty()) {
+        native = FRetired.back();
+        FRetired.pop_back();
+        SDL_SetWindowTitle(native, title.c_str());
+        FixSize(native, width, height);
+        SDL_SetWindowSize(native, width, height);
+        SDL_SetWindowPosition(native, origin.x, origin.y);
+    } else {
+        native = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
+    }
     if (!native) Fail("Cannot create a window");
     ApplyX11FrameHints(native, params.frame, params.buttons);
     FWindows[window] = NativeWindow{native, nullptr, origin};
@@ -217,7 +235,16 @@ void SdlBackend::DestroyNative(HWND window) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     FById.erase(SDL_GetWindowID(found->second.window));
-    SDL_DestroyWindow(found->second.window);
+    if (FWayland) {
+        // SDL 2.26 leaves a Wayland window's decoration (libdecor) alive with
+        // the destroyed window as its data, and the compositor's next word
+        // to it crashes the program: kept hidden, for the next window.
+        SDL_HideWindow(found->second.window);
+        ForgetWaylandOwner(found->second.window);
+        FRetired.push_back(found->second.window);
+    } else {
+        SDL_DestroyWindow(found->second.window);
+    }
     FWindows.erase(found);
 }
 
@@ -244,6 +271,8 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
             break;
     }
     if (showCommand == SW_HIDE) return;
+    // A Wayland window has no owner while hidden: told again each time it is shown.
+    if (SDL_Window* owner = Native(found->second.owner)) SDL_SetWindowModalFor(native, owner);
     int width = 0, height = 0;
     SDL_GetWindowSize(native, &width, &height);
     FixSize(native, width, height);
@@ -300,8 +329,10 @@ void SdlBackend::Raise(HWND window) {
 }
 
 void SdlBackend::SetOwner(HWND window, HWND owner, bool modal) {
-    SDL_Window* native = Native(window);
-    if (!native) return;
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return;
+    SDL_Window* native = found->second.window;
+    found->second.owner = owner;
     if (SDL_Window* ownerNative = Native(owner)) SDL_SetWindowModalFor(native, ownerNative);
     ApplyX11Owner(native, owner != nullptr, modal);
 }
@@ -324,20 +355,20 @@ bool AsBoundingBox(const Region& damage) {
 }  // namespace
 
 // Each pixel as a block; straight into the target where it has the store's format.
-void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store) {
-    const int width = (r.right - r.left) * FScale;
-    const int height = (r.bottom - r.top) * FScale;
-    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * FScale * target->pitch +
-                         r.left * FScale * target->format->BytesPerPixel;
+void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, int scale) {
+    const int width = (r.right - r.left) * scale;
+    const int height = (r.bottom - r.top) * scale;
+    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * scale * target->pitch +
+                         r.left * scale * target->format->BytesPerPixel;
     if (target->format->format == SDL_PIXELFORMAT_XRGB8888 && target->pitch % 4 == 0) {
-        EnlargeRect(store, r, FScale, reinterpret_cast<std::uint32_t*>(destination), target->pitch / 4);
+        EnlargeRect(store, r, scale, reinterpret_cast<std::uint32_t*>(destination), target->pitch / 4);
     } else {
         FEnlarged.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        EnlargeRect(store, r, FScale, FEnlarged.data(), width);
+        EnlargeRect(store, r, scale, FEnlarged.data(), width);
         SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, FEnlarged.data(), width * 4, target->format->format,
                           destination, target->pitch);
     }
-    FPresentRects.push_back(SDL_Rect{r.left * FScale, r.top * FScale, width, height});
+    FPresentRects.push_back(SDL_Rect{r.left * scale, r.top * scale, width, height});
 }
 
 void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& damage) {
@@ -351,14 +382,22 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         found->second.presentFailed = true;
         return;
     }
+    // On X11 we scale the window; a Wayland compositor hands us its output's
+    // pixels, as many per program pixel as the output's scale, and new ones
+    // (all to be drawn) when that changes.
+    const int scale = FWayland ? std::max(1, target->w / std::max(1, store.width)) : FScale;
+    Region shown = damage;
+    if (FWayland && (found->second.target.cx != target->w || found->second.target.cy != target->h)) {
+        shown = Region(RECT{0, 0, store.width, store.height});
+        found->second.target = SIZE{target->w, target->h};
+    }
     // A window manager that ignores the size hints may have resized the
     // window: only the part both share is shown.
-    const RECT shared{0, 0, std::min(store.width, target->w / FScale), std::min(store.height, target->h / FScale)};
-    Region shown = damage;
+    const RECT shared{0, 0, std::min(store.width, target->w / scale), std::min(store.height, target->h / scale)};
     shown.Intersect(shared);
     FPresentRects.clear();
     const auto add = [&](const RECT& r) {
-        if (FScale != 1) return PresentScaled(target, r, store);
+        if (scale != 1) return PresentScaled(target, r, store, scale);
         Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * target->pitch +
                              r.left * target->format->BytesPerPixel;
         SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_XRGB8888, store.Row(r.top) + r.left,
@@ -403,6 +442,9 @@ void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
         // first poll; pumping and peeking sees what really arrived.
         SDL_PumpEvents();
     }
+    if (FWayland)
+        for (const auto& [hwnd, native] : FWindows)
+            if (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) CommitWaylandWindow(native.window);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Deliver(event);
 }
@@ -490,6 +532,10 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
     switch (sdl.event) {
         case SDL_WINDOWEVENT_CLOSE: Send(BackendEvent::Kind::Close, window); break;
         case SDL_WINDOWEVENT_EXPOSED: Send(BackendEvent::Kind::Exposed, window); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // On Wayland: the window's pixels for another output scale, none drawn yet.
+            if (FWayland) Send(BackendEvent::Kind::Exposed, window);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Send(BackendEvent::Kind::FocusGained, window); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Send(BackendEvent::Kind::FocusLost, window); break;
         case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
