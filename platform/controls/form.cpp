@@ -103,9 +103,14 @@ void TForm::Paint() {
     if (OnPaint) OnPaint(this);
 }
 
+// The whole window, frame included, in the middle of the screen.
 void TForm::Center() {
-    SetBounds((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2, (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2, Width(),
-              Height());
+    RECT outer;
+    GetWindowRect(Handle(), &outer);
+    const RECT client = BoundsRect();
+    const int frameLeft = client.left - outer.left, frameTop = client.top - outer.top;
+    SetBounds((GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2 + frameLeft,
+              (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2 + frameTop, Width(), Height());
 }
 
 void TForm::VisibleChanged() {

@@ -64,6 +64,10 @@ public:
     virtual void Wake() = 0;                     // any thread
     virtual std::uint64_t NowMs() = 0;           // monotonic
     virtual SIZE ScreenSize() = 0;
+    // The frame the desktop puts around a top-level window: its thickness
+    // on each side. For a window not shown yet, what it will be as far as
+    // the desktop can tell; none where the backend cannot know.
+    virtual RECT FrameExtents(HWND) { return {}; }
 };
 
 inline constexpr std::uint64_t kWaitForever = UINT64_MAX;

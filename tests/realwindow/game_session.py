@@ -97,17 +97,20 @@ class Program:
 
 
 def expect_centred(screen, window, title, width, height):
-    centre = ((screen.width - width) // 2, (screen.height - height) // 2)
-
+    """A client area of that size whose window, frame included, is in the
+    middle of the screen."""
     def placed():
-        left, top, w, h = screen.geometry(window)
+        _, _, w, h = screen.geometry(window)
+        left, top, outer_w, outer_h = screen.outer(window)
+        centre = ((screen.width - outer_w) // 2, (screen.height - outer_h) // 2)
         return (w, h) == (width, height) and abs(left - centre[0]) <= 1 and abs(top - centre[1]) <= 1
 
-    # The window manager frames a new window first; the program then puts it in place.
     if not within(5, placed):
-        left, top, w, h = screen.geometry(window)
-        raise Failure(f"'{title}' shows a {w}x{h} client area at {left},{top}, "
-                      f"expected {width}x{height} centred at {centre[0]},{centre[1]}")
+        _, _, w, h = screen.geometry(window)
+        left, top, outer_w, outer_h = screen.outer(window)
+        raise Failure(f"'{title}' shows a {w}x{h} client area in a {outer_w}x{outer_h} frame at {left},{top}, "
+                      f"expected {width}x{height} with its frame centred at "
+                      f"{(screen.width - outer_w) // 2},{(screen.height - outer_h) // 2}")
 
 
 def read_cursor_file(path):
