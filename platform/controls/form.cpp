@@ -118,6 +118,7 @@ void TForm::VisibleChanged() {
         if (FPosition == poScreenCenter && !FCentered) {
             Center();
             FCentered = true;
+            FCenteredAt = BoundsRect();
         }
         ShowWindow(Handle(), SW_SHOW);
         if (OnShow) OnShow(this);
@@ -271,6 +272,13 @@ void TForm::Dispatch(void* Message) {
     switch (message.Msg) {
         case WM_CLOSE: Close(); break;
         case WM_ACTIVATE: WMActivate(message); break;
+        case WM_NCCALCSIZE:
+            // Centred with a frame the desktop had not told yet: centred again, unless moved since.
+            if (FCentered && BoundsRect() == FCenteredAt) {
+                Center();
+                FCenteredAt = BoundsRect();
+            }
+            break;
         case WM_ACTIVATEAPP:
             if (TApplicationLink* link = ApplicationLink()) link->ActivateApplication(message.WParam != FALSE);
             break;

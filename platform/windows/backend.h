@@ -19,6 +19,7 @@ struct BackendEvent {
         FocusGained, FocusLost,
         Minimized, Restored,
         Moved,        // x, y: new client origin on the screen
+        FrameChanged, // the desktop's frame around the window is not what FrameExtents said
     };
     Kind kind = Kind::MouseMove;
     HWND window = nullptr;      // a top-level window
@@ -26,6 +27,7 @@ struct BackendEvent {
     int button = 0;             // 1 left, 2 right, 3 middle
     int virtualKey = 0;         // VK_ code for Key
     bool pressed = false;       // Key: down or up
+    bool repeat = false;        // Key: the desktop repeating a key held down
     bool shift = false, control = false, alt = false;
     std::string text;           // Text: Windows-1252
 };

@@ -199,6 +199,10 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
                 BringPopupToFront(w);
             continue;
         }
+        case Kind::FrameChanged:
+            Consume(s);
+            if (Find(e.window)) SendMessage(e.window, WM_NCCALCSIZE, FALSE, 0);
+            continue;
         case Kind::FocusLost:
             Consume(s);
             // The focus moving between our own windows is no loss for the program.
@@ -241,7 +245,7 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
             // A key that ended a window (Return on a modal box) is finished
             // there: what follows of it never reaches the window below.
             const HWND top = TopLevelOf(target)->handle;
-            const bool firstPress = e.kind == Kind::Key && e.pressed && !s.keys[e.virtualKey];
+            const bool firstPress = e.kind == Kind::Key && e.pressed && !e.repeat;
             const int key = e.kind == Kind::Text ? s.lastPressed : e.virtualKey;
             const HWND belongsTo = firstPress ? nullptr : s.keyPressedIn[key];
             if (belongsTo && belongsTo != top) {

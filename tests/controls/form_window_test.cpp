@@ -49,6 +49,29 @@ TEST_F(FormTest, ScreenCenterCentresTheFrameAsTheDesktopReportsIt) {
     }
 }
 
+// A frame the desktop tells only once the window is up: the form is centred
+// again with it, unless it was moved meanwhile.
+TEST_F(FormTest, ScreenCenterCentresAgainWhenTheFrameIsToldLate) {
+    for (const bool movedMeanwhile : {false, true}) {
+        backend->SetFrame({});
+        TForm form(nullptr);
+        form.SetBounds(5, 6, 200, 100);
+        form.SetPosition(poScreenCenter);
+        form.Show();
+        if (movedMeanwhile) form.SetLeft(30);
+        const RECT before = form.BoundsRect();
+        backend->SetFrame({0, 37, 0, 0});
+        BackendEvent told;
+        told.kind = BackendEvent::Kind::FrameChanged;
+        told.window = form.Handle();
+        Input(told);
+        Drain();
+        const RECT centred{412, 352, 612, 452};
+        EXPECT_EQ(form.BoundsRect(), movedMeanwhile ? before : centred)
+            << "moved meanwhile: " << movedMeanwhile;
+    }
+}
+
 TEST_F(FormTest, ADesignedFormKeepsItsDesignedPlace) {
     TForm form(nullptr);
     form.SetBounds(5, 6, 200, 100);

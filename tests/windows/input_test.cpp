@@ -241,8 +241,9 @@ TEST_F(InputTest, AKeyThatEndsAWindowIsFinishedThere) {
         text.kind = Kind::Text;
         text.window = named;
         text.text = "\r";
-        for (const BackendEvent& e : {KeyEventTo(named, VK_RETURN, true), text, KeyEventTo(named, VK_RETURN, true),
-                                      KeyEventTo(named, VK_RETURN, false)})
+        BackendEvent repeated = KeyEventTo(named, VK_RETURN, true);
+        repeated.repeat = true;
+        for (const BackendEvent& e : {KeyEventTo(named, VK_RETURN, true), text, repeated, KeyEventTo(named, VK_RETURN, false)})
             Input(e);
         Drain();
         EXPECT_EQ(boxProc.Of(WM_KEYDOWN).size(), 1u) << "events naming the box: " << eventsNameTheBox;
@@ -258,6 +259,24 @@ TEST_F(InputTest, AKeyThatEndsAWindowIsFinishedThere) {
         EXPECT_EQ(belowProc.Of(WM_KEYUP).size(), 1u);
         DestroyWindow(box);
     }
+}
+
+// A desktop may lose a release while the focus moves between windows: the
+// next press is a press all the same, not the old key's repeat.
+TEST_F(InputTest, APressAfterALostReleaseIsANewPress) {
+    Recorder& belowProc = Proc();
+    const HWND below = Make(belowProc, {0, 0, 100, 100});
+    topProc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message == WM_KEYDOWN) DestroyWindow(hwnd);
+        return false;
+    };
+    SetActiveWindow(top);
+    Input(KeyEventTo(top, VK_RETURN, true));
+    Drain();
+    SetActiveWindow(below);
+    Input(KeyEventTo(below, VK_RETURN, true));
+    Drain();
+    EXPECT_EQ(belowProc.Of(WM_KEYDOWN).size(), 1u);
 }
 
 TEST_F(InputTest, FocusAndActivationMessages) {

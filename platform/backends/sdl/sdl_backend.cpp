@@ -83,6 +83,7 @@ struct NativeWindow {
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     std::optional<RECT> frame;   // as the window manager reported it, in physical pixels
     bool frameAsked = false;
+    RECT placedWith;             // the frame it was last shown with, known or guessed
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
 };
@@ -120,7 +121,7 @@ private:
     void Deliver(const SDL_Event& event);
     void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
     RECT Frame(NativeWindow& native);
-    bool Place(NativeWindow& native, int x, int y);
+    bool Place(HWND window, NativeWindow& native, int x, int y);
     void Send(BackendEvent::Kind kind, HWND window, BackendEvent event = {});
 
     EventSink* FSink = nullptr;
@@ -240,8 +241,10 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     SDL_Window* native = found->second.window;
     // Shown where it belongs at once: a move after the window manager has
     // shown it can leave a compositor showing the window black.
-    if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown)
-        PlaceX11Frame(native, found->second.clientOrigin, Frame(found->second));
+    if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown) {
+        found->second.placedWith = Frame(found->second);
+        PlaceX11Frame(native, found->second.clientOrigin, found->second.placedWith);
+    }
     switch (showCommand) {
         case SW_HIDE:
             SDL_HideWindow(native);
@@ -502,6 +505,7 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
             event.virtualKey = VirtualKeyFromSdl(sdl.key.keysym.sym);
             if (event.virtualKey == 0) break;
             event.pressed = sdl.type == SDL_KEYDOWN;
+            event.repeat = sdl.key.repeat != 0;
             SetModifiers(event, sdl.key.keysym.mod);
             Send(BackendEvent::Kind::Key, windowFor(sdl.key.windowID), event);
             break;
@@ -518,23 +522,23 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
 }
 
 // Whether the window is where the window manager put it. The first report
-// after showing that is neither the client's place nor the frame's place we
-// asked for means the window manager placed it by itself (or framed it
-// otherwise than it said): then the window is moved to its place, with the
-// frame known. Reports of a hidden window (the window manager letting it go)
+// after showing that is not our own move to the frame's place comes with the
+// frame known: a window the window manager placed by itself, or framed
+// otherwise than guessed, is moved to its place, and the program is told of
+// the frame. Reports of a hidden window (the window manager letting it go)
 // say nothing of where it belongs.
-bool SdlBackend::Place(NativeWindow& native, int x, int y) {
+bool SdlBackend::Place(HWND window, NativeWindow& native, int x, int y) {
     using Placement = NativeWindow::Placement;
     if (native.placement == Placement::NotShown) return false;
     const POINT origin = native.clientOrigin;
     if (native.placement == Placement::Placing) {
-        const RECT frame = Frame(native);
-        if ((frame.left || frame.top) && x == origin.x - frame.left && y == origin.y - frame.top) return false;
+        const RECT guessed = native.placedWith;
+        if ((guessed.left || guessed.top) && x == origin.x - guessed.left && y == origin.y - guessed.top) return false;
         native.placement = Placement::Placed;
-        if (x != origin.x || y != origin.y) {
-            SDL_SetWindowPosition(native.window, origin.x, origin.y);
-            return false;
-        }
+        const bool misplaced = x != origin.x || y != origin.y;
+        if (misplaced) SDL_SetWindowPosition(native.window, origin.x, origin.y);
+        if (!(Frame(native) == guessed)) Send(BackendEvent::Kind::FrameChanged, window);
+        if (misplaced) return false;
     }
     native.clientOrigin = POINT{x, y};
     return true;
@@ -550,7 +554,7 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
         case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
         case SDL_WINDOWEVENT_RESTORED: Send(BackendEvent::Kind::Restored, window); break;
         case SDL_WINDOWEVENT_MOVED: {
-            if (!Place(FWindows.find(window)->second, sdl.data1, sdl.data2)) break;
+            if (!Place(window, FWindows.find(window)->second, sdl.data1, sdl.data2)) break;
             BackendEvent event;
             event.x = ToProgramPixels(sdl.data1, FScale);
             event.y = ToProgramPixels(sdl.data2, FScale);
