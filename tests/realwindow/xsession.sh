@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command in a private X server and cleans up after it.
 #
-#   xsession.sh [--wm openbox|icewm|mutter|kwin] [--load] [--limit SECONDS] [--screen WxH] -- command [args...]
+#   xsession.sh [--wm openbox|icewm|mutter|kwin|xfwm4] [--load] [--limit SECONDS] [--screen WxH] -- command [args...]
 #
 # --wm      start that window manager and wait until it manages the screen;
-#           mutter (GNOME) and kwin (KDE, forced to composite) run in a D-Bus
-#           session of their own and are skipped (77) where they cannot start
+#           mutter (GNOME), kwin (KDE, forced to composite) and xfwm4 (Xfce)
+#           run in a D-Bus session of their own and are skipped (77) where
+#           they cannot start
 # --load    keep every CPU busy while the command runs
 # --limit   end the command after this many seconds (default 60)
 # --screen  the screen's size (default 1024x768)
@@ -34,10 +35,11 @@ case "$wm" in
   ''|openbox|icewm) wm_binary=$wm ;;
   mutter) wm_binary=mutter ;;
   kwin) wm_binary=kwin_x11 ;;
+  xfwm4) wm_binary=xfwm4 ;;
   *) echo "xsession.sh: unknown window manager $wm" >&2; exit 2 ;;
 esac
 [ -z "$wm" ] || command -v "$wm_binary" >/dev/null || skip "$wm_binary is not installed"
-case "$wm" in mutter|kwin) command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed" ;; esac
+case "$wm" in mutter|kwin|xfwm4) command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed" ;; esac
 
 workdir=$(mktemp -d)
 pids=()
@@ -73,6 +75,7 @@ case "$wm" in
   icewm) wm_command=(icewm) ;;
   mutter) wm_command=(dbus-run-session -- mutter --x11 --replace --sm-disable) ;;
   kwin) wm_command=(env KWIN_COMPOSE=O2 dbus-run-session -- kwin_x11 --replace) ;;
+  xfwm4) wm_command=(dbus-run-session -- xfwm4 --replace) ;;
 esac
 mkdir -m 700 "$workdir/runtime"
 if [ -n "$wm" ]; then
@@ -90,7 +93,7 @@ if [ -n "$wm" ]; then
   done
   if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
     cat "$workdir/wm.log" >&2
-    case "$wm" in mutter|kwin) skip "$wm did not start here: $(tail -n1 "$workdir/wm.log")" ;; esac
+    case "$wm" in mutter|kwin|xfwm4) skip "$wm did not start here: $(tail -n1 "$workdir/wm.log")" ;; esac
     echo "$wm did not start" >&2
     exit 1
   fi
