@@ -219,6 +219,7 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     const std::string title = System::AnsiString(params.title).ToUtf8();
     SDL_Window* native = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
     if (!native) Fail("Cannot create a window");
+    FixSize(native, width, height);
     ApplyX11FrameHints(native, params.frame, params.buttons, FApplicationName);
     NativeWindow& made = FWindows[window];
     made.window = native;
