@@ -35,5 +35,16 @@ find_dialog() {
 window=
 within 20 find_dialog || fail "no start dialog 'Flitzquast Startdialog' appeared"
 
+# A taskbar groups the window under the menu entry and names it as the entry does.
+entry=$(ls "$root"/usr/share/applications/*.desktop)
+key() { sed -n "s/^$1=//p" "$entry"; }
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+[ "$class" = "$(key StartupWMClass)" ] ||
+  fail "the window's class is '$class', the menu entry expects '$(key StartupWMClass)'"
+for property in _NET_WM_ICON_NAME WM_ICON_NAME; do
+  [ "$(xprop -id "$window" -notype "$property")" = "$property = \"$(key Name)\"" ] ||
+    fail "the start dialog's $property is $(xprop -id "$window" -notype "$property"), expected '$(key Name)'"
+done
+
 expect_clean_close "$window" "the game"
 echo "PASS: the launcher started the game in $data; it ended on a close request"

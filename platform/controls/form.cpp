@@ -103,9 +103,14 @@ void TForm::Paint() {
     if (OnPaint) OnPaint(this);
 }
 
+// The whole window, frame included, in the middle of the screen.
 void TForm::Center() {
-    SetBounds((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2, (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2, Width(),
-              Height());
+    RECT outer;
+    GetWindowRect(Handle(), &outer);
+    const RECT client = BoundsRect();
+    const int frameLeft = client.left - outer.left, frameTop = client.top - outer.top;
+    SetBounds((GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2 + frameLeft,
+              (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2 + frameTop, Width(), Height());
 }
 
 void TForm::VisibleChanged() {
@@ -113,6 +118,7 @@ void TForm::VisibleChanged() {
         if (FPosition == poScreenCenter && !FCentered) {
             Center();
             FCentered = true;
+            FCenteredAt = BoundsRect();
         }
         // OnShow before the window comes up, and so before OnActivate;
         // hidden, the window's deactivation runs OnDeactivate before OnHide.
@@ -268,6 +274,13 @@ void TForm::Dispatch(void* Message) {
     switch (message.Msg) {
         case WM_CLOSE: Close(); break;
         case WM_ACTIVATE: WMActivate(message); break;
+        case WM_NCCALCSIZE:
+            // Centred with a frame the desktop had not told yet: centred again, unless moved since.
+            if (FCentered && BoundsRect() == FCenteredAt) {
+                Center();
+                FCenteredAt = BoundsRect();
+            }
+            break;
         case WM_ACTIVATEAPP:
             if (TApplicationLink* link = ApplicationLink()) link->ActivateApplication(message.WParam != FALSE);
             break;

@@ -111,5 +111,6 @@ private:
     int FPixelsPerInch = ScreenPixelsPerInch;
     int FTextHeight = 13;
     bool FCentered = false;
+    RECT FCenteredAt;   // where it was centred, to tell whether it was moved since
     bool FModal = false;
 };

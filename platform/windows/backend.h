@@ -19,6 +19,7 @@ struct BackendEvent {
         FocusGained, FocusLost,
         Minimized, Restored,
         Moved,        // x, y: new client origin on the screen
+        FrameChanged, // the desktop's frame around the window is not what FrameExtents said
     };
     Kind kind = Kind::MouseMove;
     HWND window = nullptr;      // a top-level window
@@ -26,6 +27,7 @@ struct BackendEvent {
     int button = 0;             // 1 left, 2 right, 3 middle
     int virtualKey = 0;         // VK_ code for Key
     bool pressed = false;       // Key: down or up
+    bool repeat = false;        // Key: the desktop repeating a key held down
     bool shift = false, control = false, alt = false;
     std::string text;           // Text: Windows-1252
 };
@@ -64,6 +66,10 @@ public:
     virtual void Wake() = 0;                     // any thread
     virtual std::uint64_t NowMs() = 0;           // monotonic
     virtual SIZE ScreenSize() = 0;
+    // The frame the desktop puts around a top-level window: its thickness
+    // on each side. For a window not shown yet, what it will be as far as
+    // the desktop can tell; none where the backend cannot know.
+    virtual RECT FrameExtents(HWND) { return {}; }
 };
 
 inline constexpr std::uint64_t kWaitForever = UINT64_MAX;

@@ -199,6 +199,10 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
                 BringPopupToFront(w);
             continue;
         }
+        case Kind::FrameChanged:
+            Consume(s);
+            if (Find(e.window)) SendMessage(e.window, WM_NCCALCSIZE, FALSE, 0);
+            continue;
         case Kind::FocusLost:
             Consume(s);
             // The focus moving between our own windows is no loss for the program.
@@ -238,6 +242,17 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
                 Consume(s);
                 continue;
             }
+            // A key that ended a window (Return on a modal box) is finished
+            // there: what follows of it never reaches the window below.
+            const HWND top = TopLevelOf(target)->handle;
+            const bool firstPress = e.kind == Kind::Key && e.pressed && !e.repeat;
+            const int key = e.kind == Kind::Text ? s.lastPressed : e.virtualKey;
+            const HWND belongsTo = firstPress ? nullptr : s.keyPressedIn[key];
+            if (belongsTo && belongsTo != top) {
+                if (e.kind == Kind::Key && !e.pressed) s.keyPressedIn[e.virtualKey] = nullptr;
+                Consume(s);
+                continue;
+            }
             MSG m{target->handle, WM_CHAR, 0, 1, static_cast<DWORD>(CurrentBackend().NowMs()), s.pointer};
             if (e.kind == Kind::Key) {
                 const bool sys = e.alt && !e.control;
@@ -249,6 +264,11 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
             }
             if (!MatchesFilter(m.hwnd, m.message, filter, filterMin, filterMax)) return false;
             if (remove) {
+                if (firstPress) {
+                    s.keyPressedIn[e.virtualKey] = top;
+                    s.lastPressed = e.virtualKey;
+                }
+                if (e.kind == Kind::Key && !e.pressed) s.keyPressedIn[e.virtualKey] = nullptr;
                 if (e.kind == Kind::Text && e.text.size() > 1)
                     s.input.front().text.erase(0, 1);
                 else

@@ -22,6 +22,7 @@ inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;   // wParam TRUE: the program gains the focus
 inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;   // the frame around a top-level window changed
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;

@@ -54,6 +54,7 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL SetWindowText(HWND hwnd, const char* text);
 // Client area: screen coordinates for top-level windows, parent client coordinates for children.
 BOOL MoveWindow(HWND hwnd, const RECT& rect);
+// A top-level window's outer rectangle, frame included, on the screen; a child's client area.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL SetWindowIcon(HWND hwnd, const PixelSurface* icon);   // 32x32 with 0xFF alpha in the top byte for opaque pixels

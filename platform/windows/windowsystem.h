@@ -72,6 +72,10 @@ struct State final : EventSink {
     HWND cursorShownIn = nullptr;
     HCURSOR shownCursor = nullptr;
     bool keys[256] = {};           // as the input taken from the queue so far left them
+    // The top-level window each held key was pressed in: its repeats,
+    // release and text (which follows the last press) belong there.
+    HWND keyPressedIn[256] = {};
+    int lastPressed = 0;
     DWORD messageTime = 0;
 
     std::vector<std::unique_ptr<CursorImage>> cursors;

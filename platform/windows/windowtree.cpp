@@ -323,6 +323,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     const Window* w = Find(hwnd);
     if (!w || !rect) return FALSE;
     *rect = w->rect;
+    if (!w->parent) {
+        const RECT frame = CurrentBackend().FrameExtents(hwnd);
+        *rect = RECT{rect->left - frame.left, rect->top - frame.top, rect->right + frame.right, rect->bottom + frame.bottom};
+    }
     return TRUE;
 }
 

@@ -25,6 +25,53 @@ TEST_F(FormTest, ScreenCenterCentresOnceAndKeepsThePlaceAfterwards) {
     EXPECT_EQ(form.Left(), 30) << "shown again, it stays where it was put";
 }
 
+// The whole window is centred, frame included, however thick the desktop
+// makes the frame on each side.
+TEST_F(FormTest, ScreenCenterCentresTheFrameAsTheDesktopReportsIt) {
+    const struct {
+        RECT frame;
+        RECT client, outer;
+    } cases[] = {
+        {{0, 0, 0, 0}, {412, 334, 612, 434}, {412, 334, 612, 434}},
+        {{0, 37, 0, 0}, {412, 352, 612, 452}, {412, 315, 612, 452}},
+        {{4, 30, 6, 2}, {411, 348, 611, 448}, {407, 318, 617, 450}},
+    };
+    for (const auto& c : cases) {
+        backend->SetFrame(c.frame);
+        TForm form(nullptr);
+        form.SetBounds(5, 6, 200, 100);
+        form.SetPosition(poScreenCenter);
+        form.Show();
+        RECT outer;
+        GetWindowRect(form.Handle(), &outer);
+        EXPECT_EQ(form.BoundsRect(), c.client) << "frame top " << c.frame.top << ", left " << c.frame.left;
+        EXPECT_EQ(outer, c.outer) << "frame top " << c.frame.top << ", left " << c.frame.left;
+    }
+}
+
+// A frame the desktop tells only once the window is up: the form is centred
+// again with it, unless it was moved meanwhile.
+TEST_F(FormTest, ScreenCenterCentresAgainWhenTheFrameIsToldLate) {
+    for (const bool movedMeanwhile : {false, true}) {
+        backend->SetFrame({});
+        TForm form(nullptr);
+        form.SetBounds(5, 6, 200, 100);
+        form.SetPosition(poScreenCenter);
+        form.Show();
+        if (movedMeanwhile) form.SetLeft(30);
+        const RECT before = form.BoundsRect();
+        backend->SetFrame({0, 37, 0, 0});
+        BackendEvent told;
+        told.kind = BackendEvent::Kind::FrameChanged;
+        told.window = form.Handle();
+        Input(told);
+        Drain();
+        const RECT centred{412, 352, 612, 452};
+        EXPECT_EQ(form.BoundsRect(), movedMeanwhile ? before : centred)
+            << "moved meanwhile: " << movedMeanwhile;
+    }
+}
+
 TEST_F(FormTest, ADesignedFormKeepsItsDesignedPlace) {
     TForm form(nullptr);
     form.SetBounds(5, 6, 200, 100);

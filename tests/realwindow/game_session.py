@@ -11,6 +11,10 @@ scaled:  the start dialog at Xft.dpi 96, then the program at Xft.dpi 192 on
          for pixel, the sight doubled, a hit clicked at doubled coordinates.
 crowded: Xft.dpi 192 on a screen the doubled game window would not fit:
          the start dialog at its own size.
+desktop: under a compositing window manager: ten Info boxes in a row, each
+         on the screen (the root window's picture) as the box itself holds
+         it, never black; three games, after each the start dialog back
+         where it was, frame and all; every window centred frame included.
 wayland: the start dialog on X11, then the program natively in a headless
          sway: an error at once where windows cannot be drawn into; the
          start dialog floating at its size, drawn as on X11, a game started
@@ -102,17 +106,20 @@ class Program:
 
 
 def expect_centred(screen, window, title, width, height):
-    centre = ((screen.width - width) // 2, (screen.height - height) // 2)
-
+    """A client area of that size whose window, frame included, is in the
+    middle of the screen."""
     def placed():
-        left, top, w, h = screen.geometry(window)
+        _, _, w, h = screen.geometry(window)
+        left, top, outer_w, outer_h = screen.outer(window)
+        centre = ((screen.width - outer_w) // 2, (screen.height - outer_h) // 2)
         return (w, h) == (width, height) and abs(left - centre[0]) <= 1 and abs(top - centre[1]) <= 1
 
-    # The window manager frames a new window first; the program then puts it in place.
     if not within(5, placed):
-        left, top, w, h = screen.geometry(window)
-        raise Failure(f"'{title}' shows a {w}x{h} client area at {left},{top}, "
-                      f"expected {width}x{height} centred at {centre[0]},{centre[1]}")
+        _, _, w, h = screen.geometry(window)
+        left, top, outer_w, outer_h = screen.outer(window)
+        raise Failure(f"'{title}' shows a {w}x{h} client area in a {outer_w}x{outer_h} frame at {left},{top}, "
+                      f"expected {width}x{height} with its frame centred at "
+                      f"{(screen.width - outer_w) // 2},{(screen.height - outer_h) // 2}")
 
 
 def read_cursor_file(path):
@@ -440,6 +447,50 @@ def crowded(screen, program, resources, audio_file):
     screen.request_close(start)
 
 
+def on_screen_as_held(screen, window):
+    """What the screen shows where the window is: its own pixels (a
+    compositor that lost them shows black there)."""
+    left, top, width, height = screen.geometry(window)
+    return screen.screenshot(screen.root, left, top, width, height).rgb == screen.screenshot(window).rgb
+
+
+def composited(screen, program, resources, audio_file):
+    owner = screen.d.get_selection_owner(screen.d.intern_atom("_NET_WM_CM_S0"))
+    if not owner:
+        raise Failure(f"{screen.window_manager()} does not composite")
+    print(f"composited by {screen.window_manager()}")
+    start = program.window(START, seconds=30)
+    expect_centred(screen, start, START, 367, 255)
+    for opened in range(1, 11):
+        gx.click(start, *INFO_BUTTON)
+        info = program.window(INFO)
+        expect_centred(screen, info, INFO, *screen.geometry(info)[2:])
+        if not within(3, lambda: on_screen_as_held(screen, info)):
+            raise Failure(f"Info box {opened} of 10 is not on the screen as it holds itself (black?)")
+        if not within(3, lambda: screen.active() == info.id):
+            raise Failure(f"Info box {opened} of 10 did not get the focus (active: {screen.active()}, box {info.id})")
+        gx.key("Return")
+        if not within(10, lambda: INFO not in program.shown()):
+            raise Failure(f"Info box {opened} of 10 is still shown 10 s after Return")
+    place = screen.outer(start)
+    for game in range(1, 4):
+        gx.click(program.window(START), *START_BUTTON)
+        window = program.window(GAME)
+        expect_centred(screen, window, GAME, 632, 453)
+        screen.request_close(window)
+        results = program.window(RESULTS)
+        expect_centred(screen, results, RESULTS, 348, 230)
+        if not within(3, lambda: on_screen_as_held(screen, results)):
+            raise Failure(f"the results of game {game} are not on the screen as they hold themselves (black?)")
+        gx.key("Return")
+        program.gone(RESULTS)
+        start = program.window(START)
+        if not within(3, lambda: screen.outer(start) == place):
+            raise Failure(f"after game {game} the start dialog (frame included) is at {screen.outer(start)}, "
+                          f"before the games at {place}")
+    screen.request_close(start)
+
+
 def only_hamster(shot, backdrop):
     """Whether shot is the backdrop but for a hamster-sized rectangle that differs."""
     rows = [y for y in range(shot.height) if shot.crop(0, y, shot.width, 1).rgb != backdrop.crop(0, y, shot.width, 1).rgb]
@@ -552,7 +603,8 @@ def main():
                       "mutter": (on_wayland_desktop("mutter", 1), None),
                       "mutter_scaled": (on_wayland_desktop("mutter", 2), None),
                       "kwin": (on_wayland_desktop("kwin_wayland", 1), None),
-                      "kwin_scaled": (on_wayland_desktop("kwin_wayland", 2), None)}[scenario]
+                      "kwin_scaled": (on_wayland_desktop("kwin_wayland", 2), None),
+                      "desktop": (composited, None)}[scenario]
     screen = gx.Screen()
     if desktop:
         screen.set_resources(desktop)

@@ -98,6 +98,7 @@ class Screen:
         self.state = atom("_NET_WM_STATE")
         self.active_window = atom("_NET_ACTIVE_WINDOW")
         self.allowed = atom("_NET_WM_ALLOWED_ACTIONS")
+        self.frame_extents = atom("_NET_FRAME_EXTENTS")
 
     def shown_windows(self, pid):
         """{title: window} of the process's managed, viewable windows."""
@@ -160,6 +161,17 @@ class Screen:
         window.map()
         self.d.flush()
         return window
+
+    def frame(self, window):
+        """The window manager's frame around a window: (left, right, top, bottom), zeros without one."""
+        value = window.get_full_property(self.frame_extents, Xatom.CARDINAL)
+        return tuple(value.value) if value and len(value.value) == 4 else (0, 0, 0, 0)
+
+    def outer(self, window):
+        """(left, top, width, height) of the window on the screen, frame included."""
+        left, top, width, height = self.geometry(window)
+        fl, fr, ft, fb = self.frame(window)
+        return left - fl, top - ft, width + fl + fr, height + ft + fb
 
     def geometry(self, window):
         """(left, top, width, height) of the client area on the screen."""

@@ -249,6 +249,68 @@ TEST_F(InputTest, KeysAndTextGoToTheFocus) {
     EXPECT_EQ(topProc.Of(WM_CLOSE).size(), 1u);
 }
 
+// Return on a box that closes on its press: the press's repeats, text and
+// release never reach the window that is active next, whether the desktop's
+// key events name the box or the window below.
+TEST_F(InputTest, AKeyThatEndsAWindowIsFinishedThere) {
+    Recorder& belowProc = Proc();
+    const HWND below = Make(belowProc, {0, 0, 100, 100});
+    for (const bool eventsNameTheBox : {true, false}) {
+        Recorder& boxProc = Proc();
+        const HWND box = Make(boxProc, {20, 20, 80, 80});
+        boxProc.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+            if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+                ShowWindow(hwnd, SW_HIDE);
+                SetActiveWindow(below);
+            }
+            return false;
+        };
+        SetActiveWindow(box);
+        Drain();
+        belowProc.log.clear();
+        const HWND named = eventsNameTheBox ? box : below;
+        BackendEvent text;
+        text.kind = Kind::Text;
+        text.window = named;
+        text.text = "\r";
+        BackendEvent repeated = KeyEventTo(named, VK_RETURN, true);
+        repeated.repeat = true;
+        for (const BackendEvent& e : {KeyEventTo(named, VK_RETURN, true), text, repeated, KeyEventTo(named, VK_RETURN, false)})
+            Input(e);
+        Drain();
+        EXPECT_EQ(boxProc.Of(WM_KEYDOWN).size(), 1u) << "events naming the box: " << eventsNameTheBox;
+        for (const UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP})
+            EXPECT_TRUE(belowProc.Of(message).empty())
+                << "message " << message << " reached the window below; events naming the box: " << eventsNameTheBox;
+        EXPECT_EQ(GetKeyState(VK_RETURN) & 0x8000, 0);
+        // The next press is the window below's, whole.
+        Input(KeyEventTo(below, VK_RETURN, true));
+        Input(KeyEventTo(below, VK_RETURN, false));
+        Drain();
+        EXPECT_EQ(belowProc.Of(WM_KEYDOWN).size(), 1u);
+        EXPECT_EQ(belowProc.Of(WM_KEYUP).size(), 1u);
+        DestroyWindow(box);
+    }
+}
+
+// A desktop may lose a release while the focus moves between windows: the
+// next press is a press all the same, not the old key's repeat.
+TEST_F(InputTest, APressAfterALostReleaseIsANewPress) {
+    Recorder& belowProc = Proc();
+    const HWND below = Make(belowProc, {0, 0, 100, 100});
+    topProc.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) {
+        if (message == WM_KEYDOWN) DestroyWindow(hwnd);
+        return false;
+    };
+    SetActiveWindow(top);
+    Input(KeyEventTo(top, VK_RETURN, true));
+    Drain();
+    SetActiveWindow(below);
+    Input(KeyEventTo(below, VK_RETURN, true));
+    Drain();
+    EXPECT_EQ(belowProc.Of(WM_KEYDOWN).size(), 1u);
+}
+
 TEST_F(InputTest, FocusAndActivationMessages) {
     Recorder& otherProc = Proc();
     const HWND other = Make(otherProc, {0, 0, 50, 50});

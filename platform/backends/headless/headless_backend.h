@@ -58,6 +58,8 @@ public:
     // Runs whenever the program is about to wait; it may schedule input.
     void SetWaitHook(std::function<void()> hook) { FWaitHook = std::move(hook); }
     void SetLimits(const Limits& limits) { FLimits = limits; }
+    // The frame a desktop would put around every window (none by default).
+    void SetFrame(const RECT& extents) { FFrame = extents; }
 
     std::uint64_t Waits() const { return FWaits; }
     // Why the program was stopped; empty while it runs within the bounds.
@@ -83,6 +85,7 @@ public:
     void Wake() override;
     std::uint64_t NowMs() override { return FNow; }
     SIZE ScreenSize() override { return FScreen; }
+    RECT FrameExtents(HWND) override { return FFrame; }
 
 private:
     struct Scheduled {
@@ -95,6 +98,7 @@ private:
     [[noreturn]] void Fail(const std::string& why);
 
     SIZE FScreen;
+    RECT FFrame;
     EventSink* FSink = nullptr;
     std::uint64_t FNow = 0;
     std::uint64_t FWaits = 0;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -78,8 +79,12 @@ void FixSize(SDL_Window* window, int width, int height) {
 
 struct NativeWindow {
     SDL_Window* window = nullptr;
+    FrameStyle style = FrameStyle::Single;
     HCURSOR cursor = nullptr;
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
+    std::optional<RECT> frame;   // as the window manager reported it, in physical pixels
+    bool frameAsked = false;
+    RECT placedWith;             // the frame it was last shown with, known or guessed
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
     HWND owner = nullptr;
@@ -108,6 +113,7 @@ public:
     void Wake() override;
     std::uint64_t NowMs() override { return SDL_GetTicks64(); }
     SIZE ScreenSize() override;
+    RECT FrameExtents(HWND window) override;
 
 private:
     void ProbeDisplay(SIZE largestWindow);
@@ -117,17 +123,21 @@ private:
     void WaitWithoutWindows(std::uint64_t untilMs);
     void Deliver(const SDL_Event& event);
     void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
-    void Place(HWND window, int x, int y);
+    RECT Frame(NativeWindow& native);
+    bool Place(HWND window, NativeWindow& native, int x, int y);
     void Send(BackendEvent::Kind kind, HWND window, BackendEvent event = {});
 
     EventSink* FSink = nullptr;
+    std::string FApplicationName;
     std::unordered_map<HWND, NativeWindow> FWindows;
+    std::map<FrameStyle, RECT> FLastFrames;   // a frame not reported yet is guessed like the last of its style
     std::unordered_map<Uint32, HWND> FById;
     std::unordered_map<HCURSOR, SDL_Cursor*> FCursors;
     std::vector<SDL_Window*> FRetired;    // hidden Wayland windows, for reuse
     std::vector<SDL_Rect> FPresentRects;   // kept between frames: no allocation per present
     std::vector<std::uint32_t> FEnlarged;  // the same, for a target of another pixel format
     int FScale = 1;
+    bool FX11 = false;
     bool FWayland = false;
     Uint32 FWakeEvent = 0;
     // SDL waits for events only while it has a window; without one a wake-up
@@ -137,7 +147,7 @@ private:
     bool FWoken = false;
 };
 
-SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) {
+SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) : FApplicationName(applicationName) {
     SDL_SetHint(SDL_HINT_APP_NAME, applicationName.c_str());
     // Each window's close request goes to that window; quitting is the program's decision.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -160,7 +170,8 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) {
     }
     // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
     // Elsewhere (Wayland) there are no plain images, only SDL's textures.
-    if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    FX11 = driver && SDL_strcmp(driver, "x11") == 0;
+    if (FX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     FWayland = OnWayland();
     try {
         ProbeDisplay(largestWindow);
@@ -219,15 +230,19 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
         native = FRetired.back();
         FRetired.pop_back();
         SDL_SetWindowTitle(native, title.c_str());
-        FixSize(native, width, height);
+        FixSize(native, width, height);   // before the size: SDL clamps it to the old limits
         SDL_SetWindowSize(native, width, height);
         SDL_SetWindowPosition(native, origin.x, origin.y);
     } else {
         native = SDL_CreateWindow(title.c_str(), origin.x, origin.y, width, height, flags);
     }
     if (!native) Fail("Cannot create a window");
-    ApplyX11FrameHints(native, params.frame, params.buttons);
-    FWindows[window] = NativeWindow{native, nullptr, origin};
+    FixSize(native, width, height);
+    ApplyX11FrameHints(native, params.frame, params.buttons, FApplicationName);
+    NativeWindow& made = FWindows[window];
+    made.window = native;
+    made.style = params.frame;
+    made.clientOrigin = origin;
     FById[SDL_GetWindowID(native)] = window;
 }
 
@@ -252,9 +267,16 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     SDL_Window* native = found->second.window;
+    // Shown where it belongs at once: a move after the window manager has
+    // shown it can leave a compositor showing the window black.
+    if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown) {
+        found->second.placedWith = Frame(found->second);
+        PlaceX11Frame(native, found->second.clientOrigin, found->second.placedWith);
+    }
     switch (showCommand) {
         case SW_HIDE:
             SDL_HideWindow(native);
+            found->second.placement = NativeWindow::Placement::NotShown;
             break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
@@ -273,9 +295,13 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     if (showCommand == SW_HIDE) return;
     // A Wayland window has no owner while hidden: told again each time it is shown.
     if (SDL_Window* owner = Native(found->second.owner)) SDL_SetWindowModalFor(native, owner);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(native, &width, &height);
-    FixSize(native, width, height);
+    // X11 keeps the sizes of a hidden window; SDL would move the window
+    // again after the window manager placed it.
+    if (!FX11) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(native, &width, &height);
+        FixSize(native, width, height);
+    }
     if (found->second.placement == NativeWindow::Placement::NotShown)
         found->second.placement = NativeWindow::Placement::Placing;
 }
@@ -460,6 +486,27 @@ void SdlBackend::Wake() {
     SDL_PushEvent(&event);
 }
 
+RECT SdlBackend::Frame(NativeWindow& native) {
+    const bool shownSinceAsked = native.placement != NativeWindow::Placement::NotShown;
+    if (!native.frame && (!native.frameAsked || shownSinceAsked)) {
+        native.frameAsked = true;
+        native.frame = X11FrameExtents(native.window);
+        if (native.frame) FLastFrames[native.style] = *native.frame;
+    }
+    if (native.frame) return *native.frame;
+    const auto guess = FLastFrames.find(native.style);
+    return guess == FLastFrames.end() ? RECT{} : guess->second;
+}
+
+RECT SdlBackend::FrameExtents(HWND window) {
+    const auto found = FWindows.find(window);
+    if (found == FWindows.end()) return {};
+    const RECT frame = Frame(found->second);
+    // Whole program pixels that cover the frame.
+    const auto cover = [this](LONG physical) { return static_cast<LONG>((physical + FScale - 1) / FScale); };
+    return RECT{cover(frame.left), cover(frame.top), cover(frame.right), cover(frame.bottom)};
+}
+
 SIZE SdlBackend::ScreenSize() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
@@ -501,6 +548,7 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
             event.virtualKey = VirtualKeyFromSdl(sdl.key.keysym.sym);
             if (event.virtualKey == 0) break;
             event.pressed = sdl.type == SDL_KEYDOWN;
+            event.repeat = sdl.key.repeat != 0;
             SetModifiers(event, sdl.key.keysym.mod);
             Send(BackendEvent::Kind::Key, windowFor(sdl.key.windowID), event);
             break;
@@ -516,15 +564,27 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
     }
 }
 
-// A window manager puts the frame, not the client, where a new window asked
-// to be. Its first report of the position comes with the frame known, so
-// SDL can move the client itself to its place then.
-void SdlBackend::Place(HWND window, int x, int y) {
-    NativeWindow& native = FWindows.find(window)->second;
-    if (native.placement != NativeWindow::Placement::Placing) return;
-    native.placement = NativeWindow::Placement::Placed;
-    if (x != native.clientOrigin.x || y != native.clientOrigin.y)
-        SDL_SetWindowPosition(native.window, native.clientOrigin.x, native.clientOrigin.y);
+// Whether the window is where the window manager put it. The first report
+// after showing that is not our own move to the frame's place comes with the
+// frame known: a window the window manager placed by itself, or framed
+// otherwise than guessed, is moved to its place, and the program is told of
+// the frame. Reports of a hidden window (the window manager letting it go)
+// say nothing of where it belongs.
+bool SdlBackend::Place(HWND window, NativeWindow& native, int x, int y) {
+    using Placement = NativeWindow::Placement;
+    if (native.placement == Placement::NotShown) return false;
+    const POINT origin = native.clientOrigin;
+    if (native.placement == Placement::Placing) {
+        const RECT guessed = native.placedWith;
+        if ((guessed.left || guessed.top) && x == origin.x - guessed.left && y == origin.y - guessed.top) return false;
+        native.placement = Placement::Placed;
+        const bool misplaced = x != origin.x || y != origin.y;
+        if (misplaced) SDL_SetWindowPosition(native.window, origin.x, origin.y);
+        if (!(Frame(native) == guessed)) Send(BackendEvent::Kind::FrameChanged, window);
+        if (misplaced) return false;
+    }
+    native.clientOrigin = POINT{x, y};
+    return true;
 }
 
 void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
@@ -541,7 +601,7 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
         case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
         case SDL_WINDOWEVENT_RESTORED: Send(BackendEvent::Kind::Restored, window); break;
         case SDL_WINDOWEVENT_MOVED: {
-            Place(window, sdl.data1, sdl.data2);
+            if (!Place(window, FWindows.find(window)->second, sdl.data1, sdl.data2)) break;
             BackendEvent event;
             event.x = ToProgramPixels(sdl.data1, FScale);
             event.y = ToProgramPixels(sdl.data2, FScale);

@@ -8,6 +8,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstring>
 #include <vector>
 #endif
@@ -56,6 +59,52 @@ void SetAtoms(const X11Window& x, const char* property, const std::vector<const 
                     reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
 }
 
+void SetText(const X11Window& x, const char* property, const std::string& text) {
+    XChangeProperty(x.display, x.window, XInternAtom(x.display, property, False),
+                    XInternAtom(x.display, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
+// The four numbers of a CARDINAL[4] property, or none.
+std::optional<RECT> ReadExtents(const X11Window& x, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, x.window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success)
+        return std::nullopt;
+    std::optional<RECT> extents;
+    if (data && type == XA_CARDINAL && format == 32 && count == 4) {
+        const auto* v = reinterpret_cast<const long*>(data);   // Xlib hands 32-bit items over as long
+        extents = RECT{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
+    }
+    if (data) XFree(data);
+    return extents;
+}
+
+bool WindowManagerSupports(const X11Window& x, Atom what) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Window root = DefaultRootWindow(x.display);
+    if (XGetWindowProperty(x.display, root, XInternAtom(x.display, "_NET_SUPPORTED", False), 0, 1024, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool found = false;
+    if (data && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == what;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+// Window managers answer within a few milliseconds; one that does not is
+// not waited for longer than this.
+constexpr auto kFrameAnswerWait = std::chrono::milliseconds(250);
+
 }  // namespace
 #endif
 
@@ -69,7 +118,7 @@ void InstallX11ErrorFilter() {
 }
 
 void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] FrameStyle frame,
-                        [[maybe_unused]] const FrameButtons& buttons) {
+                        [[maybe_unused]] const FrameButtons& buttons, [[maybe_unused]] const std::string& iconName) {
 #ifdef FLITZ_HAVE_X11
     const X11Window x = X11Of(window);
     if (!x.display) return;
@@ -95,6 +144,55 @@ void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] Fr
     // the Motif hints.
     SetAtoms(x, "_NET_WM_WINDOW_TYPE",
              {frame == FrameStyle::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL"});
+    // A taskbar entry reads the program's name, not the caption of whichever
+    // window is up; typed as SDL types the caption.
+    SetText(x, "_NET_WM_ICON_NAME", iconName);
+    SetText(x, "WM_ICON_NAME", iconName);
+    XFlush(x.display);
+#endif
+}
+
+std::optional<RECT> X11FrameExtents([[maybe_unused]] SDL_Window* window) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return std::nullopt;
+    const Atom property = XInternAtom(x.display, "_NET_FRAME_EXTENTS", False);
+    if (auto known = ReadExtents(x, property)) return known;
+    XWindowAttributes attributes{};
+    const Atom request = XInternAtom(x.display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    if (!XGetWindowAttributes(x.display, x.window, &attributes) || attributes.map_state != IsUnmapped ||
+        !WindowManagerSupports(x, request))
+        return std::nullopt;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x.window;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    // Woken by whatever the server sends; the events stay queued for SDL.
+    const auto until = std::chrono::steady_clock::now() + kFrameAnswerWait;
+    XFlush(x.display);
+    for (;;) {
+        const int queued = XEventsQueued(x.display, QueuedAlready);
+        if (auto answered = ReadExtents(x, property)) return answered;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (XEventsQueued(x.display, QueuedAlready) != queued) continue;
+        pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+        if (poll(&connection, 1, static_cast<int>(left.count())) <= 0) break;
+        XEventsQueued(x.display, QueuedAfterReading);
+    }
+#endif
+    return std::nullopt;
+}
+
+void PlaceX11Frame([[maybe_unused]] SDL_Window* window, [[maybe_unused]] POINT clientOrigin,
+                   [[maybe_unused]] const RECT& frame) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    XMoveWindow(x.display, x.window, clientOrigin.x - frame.left, clientOrigin.y - frame.top);
     XFlush(x.display);
 #endif
 }
