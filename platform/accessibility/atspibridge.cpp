@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <deque>
@@ -72,6 +73,7 @@ private:
         MSG msg;
         DBusPendingCall* answer;   // the registry's, for a key
         DWORD sent;
+        std::array<BYTE, 256> keys;   // the keyboard as it was when the message was taken
     };
 
     void AskStatus();
@@ -259,10 +261,17 @@ void TAtspiBridge::Connect() {
         dbus_message_unref(call);
     }
     SetAccessibleObserver(this);
-    // A screen reader started after the program finds what is already shown.
+    // What is shown already, and where the keyboard is, as if it happened now.
     IAccessible& root = FTree.Root();
     for (int i = 0; i < root.AccessibleChildCount(); ++i)
-        if (IAccessible* window = root.AccessibleChild(i)) Announce(*window);
+        if (IAccessible* window = root.AccessibleChild(i)) {
+            Announce(*window);
+            if (window->AccessibleStates() & asActive) SendSimple(*window, kEventWindow, "Activate");
+        }
+    if (FFocused) {
+        SendSimple(*FFocused, kEventObject, "StateChanged", "focused", 1);
+        SendSimple(*FFocused, "org.a11y.atspi.Event.Focus", "Focus");
+    }
     Rewatch();
 }
 
@@ -387,6 +396,7 @@ void TAtspiBridge::Announce(IAccessible& window) {
     if (FWindows.count(&window)) return;
     const auto add = [&](const auto& self, IAccessible& object) -> void {
         FTree.SwapStates(object);
+        if (object.AccessibleStates() & asFocused) FFocused = &object;
         SendCache("AddAccessible", &object, {});
         for (int i = 0; i < object.AccessibleChildCount(); ++i)
             if (IAccessible* child = object.AccessibleChild(i)) self(self, *child);
@@ -467,7 +477,8 @@ bool TAtspiBridge::TakeMessage(const MSG& msg) {
     if (key)
         HoldKey(msg);
     else
-        FHeld.push_back(HeldInput{msg, nullptr, 0});
+        FHeld.push_back(HeldInput{msg, nullptr, 0, {}});
+    GetKeyboardState(FHeld.back().keys.data());
     if (!FHoldTimer) FHoldTimer = SetTimer(nullptr, 0, kKeyHoldMs, &OnHoldTimer);
     return true;
 }
@@ -495,7 +506,7 @@ void TAtspiBridge::HoldKey(const MSG& msg) {
         if (!dbus_connection_send_with_reply(FBus, call, &answer, static_cast<int>(kKeyHoldMs))) answer = nullptr;
         dbus_message_unref(call);
     }
-    FHeld.push_back(HeldInput{msg, answer, GetTickCount()});
+    FHeld.push_back(HeldInput{msg, answer, GetTickCount(), {}});
 }
 
 // In order: a key goes once its answer came or its time ran out; a key the
@@ -518,10 +529,16 @@ void TAtspiBridge::ReleaseInput(bool all) {
             dbus_pending_call_unref(answer);
         }
         const MSG msg = front.msg;
+        const std::array<BYTE, 256> then = front.keys;
         FHeld.pop_front();
         if (msg.message == WM_KEYDOWN) FKeyTaken = taken;
         else if (msg.message == WM_CHAR) taken = FKeyTaken;
-        if (!taken) DispatchMessage(&msg);
+        if (taken) continue;
+        std::array<BYTE, 256> now{};
+        GetKeyboardState(now.data());
+        SetKeyboardState(then.data());
+        DispatchMessage(&msg);
+        SetKeyboardState(now.data());
     }
     if (FHeld.empty() && FHoldTimer) {
         KillTimer(nullptr, FHoldTimer);
