@@ -94,8 +94,9 @@ void TControl::SetParentComponent(Classes::TComponent* parent) {
 void TControl::SetVisible(bool value) {
     if (value == FVisible) return;
     FVisible = value;
-    VisibleChanged();
+    // Before the window shows: its activation follows.
     NotifyAccessible(*this, FParent ? TAccessibleChange::States : value ? TAccessibleChange::Shown : TAccessibleChange::Hidden);
+    VisibleChanged();
 }
 
 bool TControl::Showing() const {
