@@ -101,6 +101,7 @@ private:
     static DBusHandlerResult OnBusMessage(DBusConnection*, DBusMessage* message, void* self);
     static void OnDispatchStatus(DBusConnection*, DBusDispatchStatus status, void* self);
     static void OnStatusAnswer(DBusPendingCall* call, void* self);
+    // Its message alone brings the loop round, to let out keys whose time ran out.
     static void OnHoldTimer(HWND, UINT, UINT_PTR, DWORD) {}
 
     TApplication& FApplication;
@@ -186,6 +187,7 @@ void TAtspiBridge::FollowStatus(DBusMessage* message) {
          dbus_message_iter_next(&dict)) {
         DBusMessageIter entry, value;
         dbus_message_iter_recurse(&dict, &entry);
+        if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) continue;
         const char* name = nullptr;
         dbus_message_iter_get_basic(&entry, &name);
         if (!dbus_message_iter_next(&entry)) continue;
@@ -250,9 +252,9 @@ void TAtspiBridge::Connect() {
             const char* path = nullptr;
             if (dbus_message_iter_init(embedded, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRUCT) {
                 dbus_message_iter_recurse(&args, &ref);
-                dbus_message_iter_get_basic(&ref, &bus);
-                dbus_message_iter_next(&ref);
-                dbus_message_iter_get_basic(&ref, &path);
+                if (dbus_message_iter_get_arg_type(&ref) == DBUS_TYPE_STRING) dbus_message_iter_get_basic(&ref, &bus);
+                if (dbus_message_iter_next(&ref) && dbus_message_iter_get_arg_type(&ref) == DBUS_TYPE_OBJECT_PATH)
+                    dbus_message_iter_get_basic(&ref, &path);
                 if (bus && path) FTree.SetDesktop(bus, path);
             }
             dbus_message_unref(embedded);
