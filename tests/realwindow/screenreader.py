@@ -13,7 +13,9 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 
 from game_x import Failure, Screen, within, xdotool
 
@@ -225,11 +227,11 @@ def scenario_tree(path):
 
 
 class Orca:
-    """Orca with a sound server of its own. Its debug file is written in
-    large pieces, so what it said is read once it has ended."""
+    """Orca with a sound server of its own. Its debug file is a terminal:
+    written to a file, the text would sit in a buffer of Orca's until it
+    ends, or be lost if it ends badly."""
 
-    def __init__(self, workdir):
-        self.debug = os.path.join(workdir, "orca-debug")
+    def __init__(self):
         self.sound = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "-L", "module-native-protocol-unix",
              "-L", "module-null-sink sink_name=s", "-L", "module-always-sink"],
@@ -237,15 +239,28 @@ class Orca:
         socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "pulse", "native")
         if not within(10, lambda: os.path.exists(socket)):
             raise Failure("the sound server did not start")
-        self.process = subprocess.Popen(["orca", f"--debug-file={self.debug}"],
+        self.master, self.terminal = os.openpty()
+        tty.setraw(self.terminal)
+        self.lock = threading.Lock()
+        self.text = []
+        threading.Thread(target=self.read, daemon=True).start()
+        self.process = subprocess.Popen(["orca", f"--debug-file={os.ttyname(self.terminal)}"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def read(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self.lock:
+                self.text.append(chunk)
+
     def said(self):
-        try:
-            with open(self.debug, errors="replace") as debug:
-                content = debug.read()
-        except FileNotFoundError:
-            return []
+        with self.lock:
+            content = b"".join(self.text).decode("utf-8", errors="replace")
         # One entry per time stamp; a spoken text may run over several lines,
         # and a dictionary of voice settings may follow it.
         entries = re.split(r"\n(?=\d\d:\d\d:\d\d\.\d+ - )", content)
@@ -257,7 +272,7 @@ class Orca:
             if process.poll() is None:
                 process.terminate()
                 try:
-                    process.wait(10)
+                    process.wait(20)
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
@@ -265,10 +280,13 @@ class Orca:
 
 # What each step must make Orca say, in this order.
 SPOKEN = [
-    ("the start dialog opening", [START_DIALOG, "dialog", "Geschwindigkeit", "slider", "5"]),
+    ("the start dialog opening", [START_DIALOG, "dialog"]),
     ("Tab to the shots", ["Anzahl der Schuesse", "10", "spin button"]),
     ("a step up", ["11"]),
     ("six steps down", ["5"]),
+    # Also read as the dialog opens, unless a busy Orca is still starting then.
+    ("Shift+Tab to the speed", ["Geschwindigkeit", "slider", "5"]),
+    ("Tab back to the shots", ["Anzahl der Schuesse", "5", "spin button"]),
     ("Tab to Beenden", ["Beenden", "push button"]),
     ("Tab to Start", ["Start", "push button"]),
     ("Tab to Info", ["Info", "push button"]),
@@ -295,8 +313,7 @@ def key(name, pause=0.6):
 
 
 def scenario_orca(path):
-    workdir = tempfile.mkdtemp()
-    orca = Orca(workdir)
+    orca = Orca()
     program = None
     try:
         if not within(30, lambda: "Screen reader on." in orca.said(), interval=0.1):
@@ -329,7 +346,8 @@ def scenario_orca(path):
         for _ in range(6):
             key("Down", 0.3)
         time.sleep(0.5)
-        for _ in range(3):
+        key("shift+Tab")
+        for _ in range(4):
             key("Tab")
         key("space")
         shown("Info über ...")
@@ -343,7 +361,8 @@ def scenario_orca(path):
             xdotool("mousemove", "--window", game.id, 5, 5, "click", "--delay", 0, 1)
             time.sleep(0.3)
         shown("Auswertung ...", seconds=15)
-        time.sleep(3)
+        # A loaded machine slows Orca down most; what it has written shows how far it got.
+        within(30, lambda: "Treffer: 0" in " ".join(orca.said()), interval=0.5)
     finally:
         # Orca first: it writes out what it said as it ends, which it may
         # not manage while the program it talks to is going away.
@@ -354,7 +373,6 @@ def scenario_orca(path):
         print("Orca said:")
         for line in said:
             print(f"  {line}")
-        subprocess.run(["rm", "-rf", workdir])
     check_spoken(said)
 
 
