@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/winmain.h"
+#include "platform/accessibility/atspibridge.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/forms/application.h"
 #include "platform/forms/classlibrary.h"
 #include "platform/graphics/fontface.h"
 #include "platform/system/exception.h"
@@ -24,5 +26,7 @@ int main() {
         std::fprintf(stderr, "Der Flitzquast: %s\n", exception.Message().c_str());
         return 1;
     }
+    // Screen readers: only the desktop program has one; it goes before the windows.
+    const std::unique_ptr<TAccessibilityBridge> accessibility = StartAccessibilityBridge(*Application);
     return WinMain(HInstance, nullptr, nullptr, 0);
 }

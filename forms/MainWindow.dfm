@@ -28,6 +28,7 @@ object MainWnd: TMainWnd
       Width = 100
       Height = 13
       Caption = 'Anzahl der Schuesse'
+      FocusControl = Edit1
     end
     object Label1: TLabel
       Left = 33
@@ -35,6 +36,7 @@ object MainWnd: TMainWnd
       Width = 78
       Height = 13
       Caption = 'Geschwindigkeit'
+      FocusControl = TrackBar1
     end
     object Edit1: TEdit
       Left = 33

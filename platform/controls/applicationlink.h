@@ -4,6 +4,7 @@
 // here so that a modal loop, the closing of the main form and an exception
 // escaping an event handler reach it.
 namespace System { class TObject; }
+class IAccessible;
 class TForm;
 
 class TApplicationLink {
@@ -17,6 +18,8 @@ public:
     virtual void ActivateApplication(bool active) = 0;
     // Shows an exception that escaped an event handler; the program goes on.
     virtual void HandleException(System::TObject* Sender) = 0;
+    // The program as a screen reader sees it: the forms' parent.
+    virtual IAccessible& AccessibleApplication() = 0;
 
 protected:
     ~TApplicationLink() = default;

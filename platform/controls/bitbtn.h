@@ -43,6 +43,14 @@ public:
     bool IsCancel() const override { return FCancel; }
     void Press() override { Click(); }
 
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PushButton; }
+    System::AnsiString AccessibleName() const override { return Caption(); }
+    unsigned AccessibleStates() const override { return TCustomControl::AccessibleStates() | (FDefault ? asDefault : 0u); }
+    bool HasAccessiblePress() const override { return true; }
+    void AccessiblePress() override {
+        if (TakesInput()) Click();
+    }
+
 protected:
     void Click() override;
     void Paint() override;

@@ -12,6 +12,7 @@
 TControl::TControl(Classes::TComponent* AOwner) : Classes::TComponent(AOwner) {}
 
 TControl::~TControl() {
+    NotifyAccessible(*this, TAccessibleChange::Gone);
     if (FParent) FParent->RemoveControl(this);
 }
 
@@ -93,6 +94,8 @@ void TControl::SetParentComponent(Classes::TComponent* parent) {
 void TControl::SetVisible(bool value) {
     if (value == FVisible) return;
     FVisible = value;
+    // Before the window shows: its activation follows.
+    NotifyAccessible(*this, FParent ? TAccessibleChange::States : value ? TAccessibleChange::Shown : TAccessibleChange::Hidden);
     VisibleChanged();
 }
 
@@ -106,6 +109,7 @@ void TControl::SetEnabled(bool value) {
     if (value == FEnabled) return;
     FEnabled = value;
     EnabledChanged();
+    NotifyAccessible(*this, TAccessibleChange::States);
 }
 
 void TControl::SetFont(const TFont& font) {
@@ -136,6 +140,7 @@ void TControl::SetCaption(const System::AnsiString& value) {
     if (value == FText) return;
     FText = value;
     TextChanged();
+    NotifyAccessible(*this, AccessibleValue() ? TAccessibleChange::Value : TAccessibleChange::Name);
 }
 
 void TControl::SetColor(TColor value) {
@@ -176,7 +181,60 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     return message.Result;
 }
 
-void TControl::WndProc(TMessage& Message) { Dispatch(&Message); }
+void TControl::WndProc(TMessage& Message) {
+    // Told first: the window's activation before the focus it brings, and
+    // before a handler may free the control.
+    if (Message.Msg == WM_ACTIVATE)
+        NotifyAccessible(*this, LOWORD(static_cast<LPARAM>(Message.WParam)) == WA_INACTIVE ? TAccessibleChange::Deactivated
+                                                                                         : TAccessibleChange::Activated);
+    else if (Message.Msg == WM_SETFOCUS)
+        NotifyAccessible(*this, TAccessibleChange::Focused);
+    Dispatch(&Message);
+}
+
+unsigned TControl::AccessibleStates() const {
+    unsigned states = 0;
+    if (FEnabled) states |= asEnabled;
+    if (FVisible) states |= asVisible;
+    if (Showing()) states |= asShowing;
+    return states;
+}
+
+IAccessible* TControl::AccessibleParent() const {
+    for (TWinControl* parent = FParent; parent; parent = parent->Parent())
+        if (parent->AccessibleRole() != TAccessibleRole::None) return parent;
+    return nullptr;
+}
+
+RECT TControl::AccessibleBounds() const {
+    RECT bounds{0, 0, FWidth, FHeight};
+    for (const TControl* c = this; c; c = c->FParent) {
+        // Children sit in their parent's client area, whose origin is its own.
+        bounds.left += c->FLeft;
+        bounds.top += c->FTop;
+    }
+    bounds.right += bounds.left;
+    bounds.bottom += bounds.top;
+    return bounds;
+}
+
+namespace {
+
+const TControl* FindLabelOf(const TControl* control, const TControl* within) {
+    if (within != control && within->AccessibleLabelFor() == control) return within;
+    if (const auto* parent = dynamic_cast<const TWinControl*>(within))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (const TControl* found = FindLabelOf(control, parent->Controls(i))) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+IAccessible* TControl::AccessibleLabelledBy() const {
+    const TControl* root = this;
+    while (root->FParent) root = root->FParent;
+    return const_cast<TControl*>(FindLabelOf(this, root));
+}
 
 void TControl::Dispatch(void* Message) {
     auto& message = *static_cast<TMessage*>(Message);

@@ -6,6 +6,7 @@
 // override Dispatch to route a number of its own. Bounds are held within
 // the 16 bits of a mouse message's coordinates; sizes are never negative.
 #include "platform/classes/component.h"
+#include "platform/controls/accessible.h"
 #include "platform/controls/controltypes.h"
 #include "platform/controls/tmessage.h"
 #include "platform/graphics/color.h"
@@ -15,7 +16,7 @@
 
 class TWinControl;
 
-class TControl : public Classes::TComponent {
+class TControl : public Classes::TComponent, public IAccessible {
 public:
     explicit TControl(Classes::TComponent* AOwner);
     ~TControl() override;
@@ -78,6 +79,24 @@ public:
     virtual void WndProc(TMessage& Message);
     void Dispatch(void* Message) override;
     void DefaultHandler(void* Message) override;
+
+    // The accessible face: left out, nameless, unless a control says more.
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::None; }
+    System::AnsiString AccessibleName() const override { return {}; }
+    System::AnsiString AccessibleDescription() const override { return {}; }
+    unsigned AccessibleStates() const override;
+    IAccessible* AccessibleParent() const override;
+    int AccessibleChildCount() const override { return 0; }
+    IAccessible* AccessibleChild(int) const override { return nullptr; }
+    RECT AccessibleBounds() const override;
+    System::AnsiString AccessibleText() const override { return {}; }
+    std::optional<TAccessibleRange> AccessibleValue() const override { return std::nullopt; }
+    void SetAccessibleValue(double) override {}
+    IAccessible* AccessibleLabelFor() const override { return nullptr; }
+    // The control in the same window whose label this is.
+    IAccessible* AccessibleLabelledBy() const override;
+    bool HasAccessiblePress() const override { return false; }
+    void AccessiblePress() override {}
 
     TNotifyEvent OnClick;
     TMouseEvent OnMouseDown;

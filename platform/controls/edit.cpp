@@ -1,6 +1,7 @@
 #include "platform/controls/edit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/classes/classinfo.h"
 #include "platform/controls/draw3d.h"
@@ -31,6 +32,15 @@ TEdit::TEdit(Classes::TComponent* AOwner) : TCustomControl(AOwner) {
 
 TEdit::~TEdit() {
     if (FArrows) FArrows->BuddyGone();
+}
+
+std::optional<TAccessibleRange> TEdit::AccessibleValue() const {
+    if (!FArrows) return std::nullopt;
+    return FArrows->Range();
+}
+
+void TEdit::SetAccessibleValue(double value) {
+    if (FArrows && TakesInput()) FArrows->MoveTo(static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9))));
 }
 
 const Classes::TClassInfo& TEdit::ClassInfo() {

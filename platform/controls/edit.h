@@ -28,6 +28,15 @@ public:
     IBuddyArrows* Arrows() const { return FArrows; }
     void SetArrows(IBuddyArrows* arrows) { FArrows = arrows; }
 
+    // With arrows a spin button named by its label, else a plain entry.
+    TAccessibleRole AccessibleRole() const override {
+        return FArrows ? TAccessibleRole::SpinButton : TAccessibleRole::Entry;
+    }
+    unsigned AccessibleStates() const override { return TCustomControl::AccessibleStates() | asEditable | asSingleLine; }
+    System::AnsiString AccessibleText() const override { return Text(); }
+    std::optional<TAccessibleRange> AccessibleValue() const override;
+    void SetAccessibleValue(double value) override;
+
     TNotifyEvent OnChange;
 
 protected:

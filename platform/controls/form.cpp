@@ -288,3 +288,11 @@ void TForm::Dispatch(void* Message) {
         default: TCustomControl::Dispatch(Message);
     }
 }
+
+std::vector<TForm*> ShownForms() {
+    std::vector<TForm*> shown;
+    if (const Forms* forms = ExistingTable<Forms>())
+        for (TForm* form : forms->all)
+            if (form->Visible()) shown.push_back(form);
+    return shown;
+}

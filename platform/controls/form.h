@@ -14,6 +14,7 @@
 // SetBounds gives it, the user cannot change it. Of the positions only
 // poScreenCenter moves the form.
 #include <memory>
+#include <vector>
 
 #include "platform/controls/customcontrol.h"
 
@@ -53,6 +54,7 @@ public:
     // ModalResult is set and CloseQuery agrees, or until the application
     // terminates: then mrCancel, without asking.
     TModalResult ShowModal();
+    bool Modal() const { return FModal; }
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value) { FModalResult = value; }
 
@@ -64,6 +66,16 @@ public:
     void ChildChoseModalResult(TModalResult result) override { SetModalResult(result); }
 
     void Dispatch(void* Message) override;
+
+    // A dialog frame is a dialog, any other a frame; the application is the parent.
+    TAccessibleRole AccessibleRole() const override;
+    System::AnsiString AccessibleName() const override { return Caption(); }
+    // Its short free-standing texts (a score), which screen readers skip
+    // when they read a window opening; the longer ones they read anyway.
+    System::AnsiString AccessibleDescription() const override;
+    unsigned AccessibleStates() const override;
+    IAccessible* AccessibleParent() const override;
+    RECT AccessibleBounds() const override { return BoundsRect(); }
 
     // When the program's active form changes to this form or away from it:
     // a form shown, a modal form closed and its owner active again; not
@@ -114,3 +126,6 @@ private:
     RECT FCenteredAt;   // where it was centred, to tell whether it was moved since
     bool FModal = false;
 };
+
+// The program's forms that are shown (message boxes too), oldest first.
+std::vector<TForm*> ShownForms();

@@ -8,6 +8,8 @@ public:
 
     static const Classes::TClassInfo& ClassInfo();
 
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Panel; }
+
 protected:
     void Paint() override;
 };

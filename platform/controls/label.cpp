@@ -2,11 +2,28 @@
 
 #include "platform/classes/classinfo.h"
 #include "platform/controls/draw3d.h"
+#include "platform/controls/wincontrol.h"
 #include "platform/graphics/canvas.h"
 
 TLabel::TLabel(Classes::TComponent* AOwner) : TGraphicControl(AOwner) {
     SetBounds(0, 0, 65, 17);
 }
+
+TLabel::~TLabel() { SetFocusControl(nullptr); }
+
+void TLabel::SetFocusControl(TWinControl* value) {
+    if (value == FFocusControl) return;
+    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+    FFocusControl = value;
+    if (FFocusControl) FFocusControl->FreeNotification(this);
+}
+
+void TLabel::Notification(Classes::TComponent* component, Classes::TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == Classes::opRemove && component == FFocusControl) FFocusControl = nullptr;
+}
+
+IAccessible* TLabel::AccessibleLabelFor() const { return FFocusControl; }
 
 const Classes::TClassInfo& TLabel::ClassInfo() {
     static const auto info =
@@ -14,6 +31,7 @@ const Classes::TClassInfo& TLabel::ClassInfo() {
             .Property("AutoSize", &TLabel::SetAutoSize)
             .Property("WordWrap", &TLabel::SetWordWrap)
             .Property("Transparent", &TLabel::SetTransparent)
+            .Reference("FocusControl", &TLabel::SetFocusControl)
             .Enum("Alignment", &TLabel::SetAlignment,
                   {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}})
             .Build();

@@ -5,9 +5,12 @@
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+class TWinControl;
+
 class TLabel : public TGraphicControl {
 public:
     explicit TLabel(Classes::TComponent* AOwner);
+    ~TLabel() override;
 
     static const Classes::TClassInfo& ClassInfo();
 
@@ -20,16 +23,26 @@ public:
     void SetAlignment(TAlignment value);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
+    // The control the label names; a screen reader reads the caption as its name.
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* value);
+
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
+    System::AnsiString AccessibleName() const override { return Caption(); }
+    System::AnsiString AccessibleText() const override { return Caption(); }
+    IAccessible* AccessibleLabelFor() const override;
 
 protected:
     void Paint() override;
     void Loaded() override;
     void FontChanged() override;
     void TextChanged() override;
+    void Notification(Classes::TComponent* component, Classes::TOperation operation) override;
 
 private:
     void AdjustBounds();
 
+    TWinControl* FFocusControl = nullptr;
     TAlignment FAlignment = taLeftJustify;
     bool FAutoSize = true;
     bool FWordWrap = false;

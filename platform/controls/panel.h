@@ -10,6 +10,8 @@ public:
 
     static const Classes::TClassInfo& ClassInfo();
 
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Panel; }
+
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut value);
     TBevelCut BevelInner() const { return FBevelInner; }

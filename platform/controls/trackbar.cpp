@@ -1,6 +1,7 @@
 #include "platform/controls/trackbar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/classes/classinfo.h"
@@ -74,7 +75,17 @@ void TTrackBar::SetPosition(int value) {
     if (value == FPosition) return;
     FPosition = value;
     Invalidate();
+    NotifyAccessible(*this, TAccessibleChange::Value);
     if (OnChange) OnChange(this);
+}
+
+std::optional<TAccessibleRange> TTrackBar::AccessibleValue() const {
+    return TAccessibleRange{static_cast<double>(FMin), static_cast<double>(FMax), static_cast<double>(FLineSize),
+                            static_cast<double>(FPosition)};
+}
+
+void TTrackBar::SetAccessibleValue(double value) {
+    if (TakesInput()) SetPosition(static_cast<int>(std::lround(std::clamp(value, static_cast<double>(FMin), static_cast<double>(FMax)))));
 }
 
 void TTrackBar::SetOrientation(TTrackBarOrientation value) {

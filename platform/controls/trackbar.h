@@ -45,6 +45,13 @@ public:
     // The client coordinate along the channel where a position sits.
     int PositionToPixel(int position) const;
 
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Slider; }
+    unsigned AccessibleStates() const override {
+        return TCustomControl::AccessibleStates() | (Horizontal() ? asHorizontal : 0u);
+    }
+    std::optional<TAccessibleRange> AccessibleValue() const override;
+    void SetAccessibleValue(double value) override;
+
     TNotifyEvent OnChange;
 
 protected:

@@ -137,6 +137,14 @@ short TUpDown::Position() {
     return FPosition;
 }
 
+TAccessibleRange TUpDown::Range() const {
+    int shown = FPosition;
+    if (FAssociate)
+        if (const auto number = ParseNumber(FAssociate->Text().str())) shown = Clamp(*number);
+    return {static_cast<double>(std::min(FMin, FMax)), static_cast<double>(std::max(FMin, FMax)),
+            static_cast<double>(FIncrement), static_cast<double>(shown)};
+}
+
 void TUpDown::ShowPosition() {
     if (!FAssociate) return;
     const System::AnsiString text = System::IntToStr(FPosition);

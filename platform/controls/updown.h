@@ -43,6 +43,8 @@ public:
     // From an edit buddy.
     bool BuddyKey(unsigned short key) override;
     void BuddyGone() override { FAssociate = nullptr; }
+    TAccessibleRange Range() const override;
+    void MoveTo(int position) override { SetPosition(Clamp(position)); }
 
 protected:
     void Paint() override;

@@ -165,6 +165,14 @@ bool TWinControl::CanFocus() const {
     return true;
 }
 
+bool TWinControl::TakesInput() const {
+    if (!CanFocus()) return false;
+    const TControl* root = this;
+    while (root->Parent()) root = root->Parent();
+    const auto* windowed = static_cast<const TWinControl*>(root);
+    return !windowed->FHandle || IsWindowEnabled(windowed->FHandle);
+}
+
 bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
 
 void TWinControl::SetFocus() {
@@ -350,6 +358,27 @@ void TWinControl::KeyPress(char& Key) {
 bool TWinControl::DialogKey(unsigned short, TShiftState) { return false; }
 
 void TWinControl::ChildFocused(TWinControl*) {}
+
+std::vector<TControl*> TWinControl::AccessibleChildren() const {
+    std::vector<TControl*> children;
+    for (TControl* c : FControls)
+        if (c->Visible() && c->AccessibleRole() != TAccessibleRole::None) children.push_back(c);
+    return children;
+}
+
+int TWinControl::AccessibleChildCount() const { return static_cast<int>(AccessibleChildren().size()); }
+
+IAccessible* TWinControl::AccessibleChild(int index) const {
+    const std::vector<TControl*> children = AccessibleChildren();
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)] : nullptr;
+}
+
+unsigned TWinControl::AccessibleStates() const {
+    unsigned states = TControl::AccessibleStates();
+    if (FTabStop) states |= asFocusable;
+    if (Focused()) states |= asFocused;
+    return states;
+}
 
 void TWinControl::ChildChoseModalResult(TModalResult) {}
 

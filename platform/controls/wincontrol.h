@@ -34,6 +34,9 @@ public:
     void SetTabStop(bool value) { FTabStop = value; }
 
     bool CanFocus() const;
+    // As CanFocus, in a window that takes input (no modal form over it):
+    // what a user could change, a screen reader may too.
+    bool TakesInput() const;
     bool Focused() const;
     virtual void SetFocus();
     // The next (or previous) tab stop after current among this control's
@@ -46,6 +49,11 @@ public:
     virtual void ChildFocused(TWinControl* child);
     // A control inside (a button) chose how a modal loop ends.
     virtual void ChildChoseModalResult(TModalResult result);
+
+    // Its shown children that are in the accessible tree, in stacking order.
+    int AccessibleChildCount() const override;
+    IAccessible* AccessibleChild(int index) const override;
+    unsigned AccessibleStates() const override;
 
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
@@ -89,6 +97,7 @@ private:
     void WMSetCursor(TMessage& message);
     void WMDestroy();
     void TabList(std::vector<TWinControl*>& list) const;
+    std::vector<TControl*> AccessibleChildren() const;
 
     std::unique_ptr<Procedure> FProcedure;
     HWND FHandle = nullptr;

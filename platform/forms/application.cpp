@@ -2,6 +2,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/forms/messagebox.h"
+#include "platform/forms/messagehook.h"
 #include "platform/system/exception.h"
 #include "platform/windows/window.h"
 
@@ -66,11 +67,12 @@ void TApplication::Terminate() {
 }
 
 bool TApplication::ProcessMessage() {
+    if (FHook) FHook->BetweenMessages();
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
     if (msg.message == WM_QUIT)
         FTerminated = true;
-    else
+    else if (!FHook || !FHook->TakeMessage(msg))
         DispatchMessage(&msg);
     return true;
 }

@@ -11,9 +11,11 @@
 #include "platform/classes/component.h"
 #include "platform/classes/events.h"
 #include "platform/controls/applicationlink.h"
+#include "platform/forms/applicationface.h"
 #include "platform/system/ansistring.h"
 
 namespace System { class Exception; }
+class IMessageHook;
 class TForm;
 
 class TApplication : public Classes::TComponent, public TApplicationLink {
@@ -62,6 +64,10 @@ public:
     // Inside a catch block: shows the exception being handled.
     void HandleException(System::TObject* Sender) override;
 
+    IAccessible& AccessibleApplication() override { return FFace; }
+    // One hook at most (null: none); every loop of the program runs it.
+    void SetMessageHook(IMessageHook* hook) { FHook = hook; }
+
     // Runs before HandleMessage blocks; leaving Done false skips the wait.
     std::function<void(bool& Done)> OnIdle;
 
@@ -73,7 +79,9 @@ private:
     void Idle();
 
     System::AnsiString FTitle;
+    TApplicationFace FFace{*this};
     TForm* FMainForm = nullptr;
+    IMessageHook* FHook = nullptr;
     bool FTerminated = false;
     bool FActive = false;
 };

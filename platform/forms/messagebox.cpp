@@ -86,6 +86,11 @@ public:
         SetActiveControl(ok);
     }
 
+    // A box with an icon alerts; the text is read when it opens.
+    TAccessibleRole AccessibleRole() const override {
+        return FIcon == TBoxIcon::None ? TForm::AccessibleRole() : TAccessibleRole::Alert;
+    }
+
 protected:
     bool IsProgramForm() const override { return false; }
     void PaintWindow(HDC dc) override {

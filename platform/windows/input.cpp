@@ -405,6 +405,18 @@ short GetKeyState(int virtualKey) {
     return SharedState().keys[virtualKey] ? static_cast<short>(0x8000) : 0;
 }
 
+BOOL GetKeyboardState(BYTE* keys) {
+    const State& s = S();
+    for (int key = 0; key < 256; ++key) keys[key] = s.keys[key] ? 0x80 : 0;
+    return TRUE;
+}
+
+BOOL SetKeyboardState(const BYTE* keys) {
+    State& s = S();
+    for (int key = 0; key < 256; ++key) s.keys[key] = (keys[key] & 0x80) != 0;
+    return TRUE;
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
     State& s = SharedState();
     const HCURSOR previous = s.cursor;

@@ -103,6 +103,10 @@ LRESULT DispatchMessage(const MSG* msg);
 DWORD GetTickCount();
 DWORD GetMessageTime();
 short GetKeyState(int virtualKey);   // high bit set while the key is down
+// The whole state GetKeyState reads, 256 bytes with 0x80 for a key down; a
+// message dispatched later than it was taken is dispatched with its own.
+BOOL GetKeyboardState(BYTE* keys);
+BOOL SetKeyboardState(const BYTE* keys);
 
 // Timers
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

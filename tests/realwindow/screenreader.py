@@ -1,0 +1,391 @@
+"""The game as a screen reader meets it, on a session bus with the
+accessibility bus.
+
+  tree PROGRAM  the program starts before accessibility is switched on and
+                must appear once it is; pyatspi reads the start dialog's
+                tree, tabs through it, sets values and presses buttons
+  orca PROGRAM  Orca reads the dialogs and a short game aloud; what it said
+                is read back from its debug file
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+
+from game_x import Failure, Screen, within, xdotool
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+APP = "Der Flitzquast"
+START_DIALOG = "Flitzquast Startdialog"
+GAME_WINDOW = "Erschiess den Hamster ..."
+
+# (role, name, children) as the start dialog shows them; the edit and the
+# slider have no names of their own: their labels name them.
+START_TREE = ("dialog", START_DIALOG, [
+    ("panel", "", [
+        ("label", "Anzahl der Schuesse", []),
+        ("label", "Geschwindigkeit", []),
+        ("spin button", "", []),
+        ("slider", "", []),
+        ("panel", "", []),
+    ]),
+    ("push button", "Beenden", []),
+    ("push button", "Start", []),
+    ("push button", "Info", []),
+])
+
+
+def pump(seconds, probe):
+    """Runs pyatspi's event delivery until probe() is true or time is up."""
+    context = GLib.MainContext.default()
+
+    def step():
+        while context.iteration(False):
+            pass
+        return probe()
+    return within(seconds, step)
+
+
+def enable_accessibility():
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                    "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+
+
+class Program:
+    def __init__(self, path):
+        self.workdir = tempfile.mkdtemp()
+        self.log = open(os.path.join(self.workdir, "output"), "w+")
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        self.process = subprocess.Popen([path], cwd=self.workdir, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def application(self, seconds=15):
+        def find():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                child = desktop.getChildAtIndex(i)
+                try:
+                    if child and child.name == APP and child.get_process_id() == self.process.pid:
+                        return child
+                except GLib.Error:
+                    continue
+            return None
+        found = pump(seconds, find)
+        if not found:
+            raise Failure(f"'{APP}' is not on the accessibility bus within {seconds} s")
+        return found
+
+    def exit_code(self, seconds=15):
+        try:
+            return self.process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {seconds} s") from None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.seek(0)
+        output = self.log.read()
+        if output:
+            print("program output:\n" + output)
+        subprocess.run(["rm", "-rf", self.workdir])
+
+    def processor_ticks(self):
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])   # utime, stime
+
+
+def window_of(app, role, name=None):
+    for i in range(app.childCount):
+        child = app.getChildAtIndex(i)
+        if child.getRoleName() == role and (name is None or child.name == name):
+            return child
+    return None
+
+
+def check_tree(node, expected, parent, index, path=""):
+    """Every node's role, name and children as expected, and each child's
+    parent and index in it pointing back where it was found."""
+    role, name, children = expected
+    where = f"{path}/{node.getRoleName()} '{node.name}'"
+    if (node.getRoleName(), node.name) != (role, name):
+        raise Failure(f"{where}: expected {role} '{name}'")
+    if node.parent != parent or node.getIndexInParent() != index:
+        raise Failure(f"{where}: parent {node.parent and node.parent.name!r}, index {node.getIndexInParent()}; "
+                      f"found as child {index} of {parent.name!r}")
+    if node.childCount != len(children):
+        got = [(node.getChildAtIndex(i).getRoleName(), node.getChildAtIndex(i).name) for i in range(node.childCount)]
+        raise Failure(f"{where}: children {got}, expected {[(r, n) for r, n, _ in children]}")
+    for i, child in enumerate(children):
+        check_tree(node.getChildAtIndex(i), child, node, i, where)
+
+
+def find(node, role, name=None):
+    if node.getRoleName() == role and (name is None or node.name == name):
+        return node
+    for i in range(node.childCount):
+        found = find(node.getChildAtIndex(i), role, name)
+        if found:
+            return found
+    return None
+
+
+def label_of(node):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return relation.getTarget(0)
+    return None
+
+
+def describe(node):
+    label = label_of(node)
+    return f"{node.getRoleName()} '{label.name if label else node.name}'"
+
+
+def expect_value(node, current, minimum, maximum, seconds=5):
+    def reads():
+        value = node.queryValue()
+        return (value.currentValue, value.minimumValue, value.maximumValue) == (current, minimum, maximum)
+    if not pump(seconds, reads):
+        value = node.queryValue()
+        raise Failure(f"{describe(node)} holds {value.currentValue} in {value.minimumValue}..{value.maximumValue}, "
+                      f"expected {current} in {minimum}..{maximum}")
+
+
+def scenario_tree(path):
+    program = Program(path)
+    try:
+        # Started first: the program must follow the switch turned on later.
+        time.sleep(1)
+        enable_accessibility()
+        app = program.application()
+        dialog = pump(10, lambda: window_of(app, "dialog", START_DIALOG))
+        if not dialog:
+            raise Failure(f"the application shows no '{START_DIALOG}'")
+        check_tree(dialog, START_TREE, app, 0)
+
+        spin, slider = find(dialog, "spin button"), find(dialog, "slider")
+        for control, label in ((spin, "Anzahl der Schuesse"), (slider, "Geschwindigkeit")):
+            named = label_of(control)
+            if not named or named.name != label:
+                raise Failure(f"{control.getRoleName()} is labelled by {named and named.name!r}, expected '{label}'")
+        expect_value(spin, 10, 5, 35)
+        expect_value(slider, 5, 0, 10)
+
+        # Set from outside, as the user would: kept in range.
+        spin.queryValue().currentValue = 20
+        expect_value(spin, 20, 5, 35)
+        spin.queryValue().currentValue = 99
+        expect_value(spin, 35, 5, 35)
+        slider.queryValue().currentValue = 7
+        expect_value(slider, 7, 0, 10)
+        if spin.queryText().getText(0, -1) != "35":
+            raise Failure(f"the spin button shows '{spin.queryText().getText(0, -1)}' after its value became 35")
+
+        focused = []
+        listener = lambda event: event.detail1 and focused.append(describe(event.source))  # noqa: E731
+        pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
+        expected = ["spin button 'Anzahl der Schuesse'", "push button 'Beenden'", "push button 'Start'",
+                    "push button 'Info'", "slider 'Geschwindigkeit'"]
+        for want in expected:
+            xdotool("key", "--delay", 0, "Tab")
+            if not pump(5, lambda: focused and focused[-1] == want):
+                raise Failure(f"after Tab the focus events name {focused}, expected {want} last")
+
+        info = find(dialog, "push button", "Info")
+        info.queryAction().doAction(0)
+        box = pump(10, lambda: window_of(app, "alert"))
+        if not box:
+            raise Failure("pressing Info through its action opened no alert")
+        text = find(box, "label")
+        if not text or not text.name.startswith("Der Flitzquast"):
+            raise Failure(f"the Info box reads {text and text.name!r}")
+        if box.parent != app or box.getIndexInParent() != app.childCount - 1:
+            raise Failure(f"the Info box is child {box.getIndexInParent()} of {box.parent and box.parent.name!r}")
+        find(box, "push button", "OK").queryAction().doAction(0)
+        if not pump(10, lambda: app.childCount == 1):
+            raise Failure("the Info box is still there after pressing its OK")
+
+        find(dialog, "push button", "Beenden").queryAction().doAction(0)
+        code = program.exit_code()
+        if code != 0:
+            raise Failure(f"the program ended with {code} after Beenden")
+    finally:
+        program.stop()
+
+
+class Orca:
+    """Orca with a sound server of its own. Its debug file is a terminal:
+    written to a file, the text would sit in a buffer of Orca's until it
+    ends, or be lost if it ends badly."""
+
+    def __init__(self):
+        self.sound = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "-L", "module-native-protocol-unix",
+             "-L", "module-null-sink sink_name=s", "-L", "module-always-sink"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "pulse", "native")
+        if not within(10, lambda: os.path.exists(socket)):
+            raise Failure("the sound server did not start")
+        self.master, self.terminal = os.openpty()
+        tty.setraw(self.terminal)
+        self.lock = threading.Lock()
+        self.text = []
+        threading.Thread(target=self.read, daemon=True).start()
+        self.process = subprocess.Popen(["orca", f"--debug-file={os.ttyname(self.terminal)}"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def read(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self.lock:
+                self.text.append(chunk)
+
+    def said(self):
+        with self.lock:
+            content = b"".join(self.text).decode("utf-8", errors="replace")
+        # One entry per time stamp; a spoken text may run over several lines,
+        # and a dictionary of voice settings may follow it.
+        entries = re.split(r"\n(?=\d\d:\d\d:\d\d\.\d+ - )", content)
+        spoken = (re.match(r"\S+ - SPEECH OUTPUT: '(.*)'(?:\s*\{[^{}]*\})?\s*$", e, re.DOTALL) for e in entries)
+        return [m.group(1) for m in spoken if m]
+
+    def stop(self):
+        for process in (self.process, self.sound):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(20)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+# What each step must make Orca say, in this order.
+SPOKEN = [
+    ("the start dialog opening", [START_DIALOG, "dialog"]),
+    ("Tab to the shots", ["Anzahl der Schuesse", "10", "spin button"]),
+    ("a step up", ["11"]),
+    ("six steps down", ["5"]),
+    # Also read as the dialog opens, unless a busy Orca is still starting then.
+    ("Shift+Tab to the speed", ["Geschwindigkeit", "slider", "5"]),
+    ("Tab back to the shots", ["Anzahl der Schuesse", "5", "spin button"]),
+    ("Tab to Beenden", ["Beenden", "push button"]),
+    ("Tab to Start", ["Start", "push button"]),
+    ("Tab to Info", ["Info", "push button"]),
+    ("the Info box", ["Info über ...", "Ein kleines Schießspiel"]),
+    ("back in the start dialog", [START_DIALOG]),
+    ("the game window", [GAME_WINDOW]),
+    ("the results", ["Auswertung ...", "Schüsse: 5", "Treffer: 0"]),
+]
+
+
+def check_spoken(said):
+    text, at = " | ".join(said), 0
+    for step, phrases in SPOKEN:
+        for phrase in phrases:
+            found = text.find(phrase, at)
+            if found < 0:
+                raise Failure(f"{step}: Orca did not say '{phrase}' after '{text[max(0, at - 60):at]}'")
+            at = found + len(phrase)
+
+
+def key(name, pause=0.6):
+    xdotool("key", "--delay", 0, name)
+    time.sleep(pause)
+
+
+def scenario_orca(path):
+    orca = Orca()
+    program = None
+    try:
+        if not within(30, lambda: "Screen reader on." in orca.said(), interval=0.1):
+            raise Failure("Orca did not start")
+        program = Program(path)
+        screen = Screen()
+
+        def shown(title, seconds=10):
+            window = within(seconds, lambda: screen.shown_windows(program.process.pid).get(title))
+            if not window:
+                raise Failure(f"'{title}' is not shown within {seconds} s")
+            time.sleep(2)   # for Orca to read it
+            return window
+
+        def gone(title, seconds=10):
+            if not within(seconds, lambda: title not in screen.shown_windows(program.process.pid)):
+                raise Failure(f"'{title}' is still shown after {seconds} s")
+
+        shown(START_DIALOG)
+        # Idle with the screen reader on: the program waits, it does not poll.
+        before = program.processor_ticks()
+        time.sleep(5)
+        idle = program.processor_ticks() - before
+        print(f"processor ticks in 5 s idle with Orca running: {idle}")
+        if idle > 1:
+            raise Failure(f"the idle program used {idle} processor ticks in 5 s with Orca running")
+
+        key("Tab")
+        key("Up")
+        for _ in range(6):
+            key("Down", 0.3)
+        time.sleep(0.5)
+        key("shift+Tab")
+        for _ in range(4):
+            key("Tab")
+        key("space")
+        shown("Info über ...")
+        key("Return")
+        gone("Info über ...")
+        time.sleep(1)
+        key("shift+Tab")
+        key("space")
+        game = shown(GAME_WINDOW)
+        for _ in range(5):
+            xdotool("mousemove", "--window", game.id, 5, 5, "click", "--delay", 0, 1)
+            time.sleep(0.3)
+        shown("Auswertung ...", seconds=15)
+        # A loaded machine slows Orca down most; what it has written shows how far it got.
+        within(30, lambda: "Treffer: 0" in " ".join(orca.said()), interval=0.5)
+    finally:
+        # Orca first: it writes out what it said as it ends, which it may
+        # not manage while the program it talks to is going away.
+        orca.stop()
+        if program:
+            program.stop()
+        said = orca.said()
+        print("Orca said:")
+        for line in said:
+            print(f"  {line}")
+    check_spoken(said)
+
+
+def main():
+    mode, path = sys.argv[1], sys.argv[2]
+    try:
+        {"tree": scenario_tree, "orca": scenario_orca}[mode](path)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
