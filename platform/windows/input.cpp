@@ -406,13 +406,13 @@ short GetKeyState(int virtualKey) {
 }
 
 BOOL GetKeyboardState(BYTE* keys) {
-    const State& s = S();
+    const State& s = SharedState();
     for (int key = 0; key < 256; ++key) keys[key] = s.keys[key] ? 0x80 : 0;
     return TRUE;
 }
 
 BOOL SetKeyboardState(const BYTE* keys) {
-    State& s = S();
+    State& s = SharedState();
     for (int key = 0; key < 256; ++key) s.keys[key] = (keys[key] & 0x80) != 0;
     return TRUE;
 }

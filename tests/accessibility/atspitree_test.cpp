@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/gameclasses.h"
 #include "forms/MainWindow.h"
 #include "platform/accessibility/atspitree.h"
 #include "platform/accessibility/dbuswriter.h"
@@ -35,6 +36,7 @@ class AtspiTreeTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
+        RegisterGameClasses();
         wnd = std::make_unique<TMainWnd>(nullptr);
         wnd->Show();
         tree = std::make_unique<TAtspiTree>(app->AccessibleApplication(),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "forms/gameclasses.h"
 #include "forms/MainWindow.h"
 #include "platform/controls/bitbtn.h"
 #include "platform/controls/edit.h"
@@ -38,6 +39,7 @@ class ChangesTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
+        RegisterGameClasses();
         SetAccessibleObserver(&changes);
     }
     void Press(int virtualKey, bool shift = false) {

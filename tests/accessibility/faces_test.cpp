@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "forms/gameclasses.h"
 #include "forms/MainWindow.h"
 #include "forms/Sieger.h"
 #include "platform/controls/bitbtn.h"
@@ -37,7 +38,13 @@ int CheckTree(const IAccessible& node) {
     return count;
 }
 
-class FacesTest : public SessionTest {};
+class FacesTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        RegisterGameClasses();
+    }
+};
 
 TEST_F(FacesTest, TheStartDialogsControlsAsAScreenReaderReadsThem) {
     TMainWnd wnd(nullptr);

@@ -601,7 +601,11 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
         case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
         case SDL_WINDOWEVENT_RESTORED: Send(BackendEvent::Kind::Restored, window); break;
         case SDL_WINDOWEVENT_MOVED: {
-            if (!Place(window, FWindows.find(window)->second, sdl.data1, sdl.data2)) break;
+            const bool placed = Place(window, FWindows.find(window)->second, sdl.data1, sdl.data2);
+            // A compositor may show a window moved just after it was mapped
+            // black until it is drawn again: its whole picture goes out again.
+            Send(BackendEvent::Kind::Exposed, window);
+            if (!placed) break;
             BackendEvent event;
             event.x = ToProgramPixels(sdl.data1, FScale);
             event.y = ToProgramPixels(sdl.data2, FScale);
