@@ -61,7 +61,6 @@ std::variant<std::vector<std::uint8_t>, MCIERROR> ReadMusicFile(const std::strin
 struct Device {
     UINT id = 0;
     std::string name;                   // the alias, or the file when none was given
-    std::vector<std::uint8_t> bytes;
     MidiFile file;
     Sequencer::Piece piece;
     // Under the audio lock:
@@ -115,17 +114,18 @@ private:
         const std::string& name = command.alias.empty() ? command.device : command.alias;
         if (Find(name)) return command.alias.empty() ? MCIERR_DEVICE_OPEN : MCIERR_DUPLICATE_ALIAS;
         auto device = std::make_unique<Device>();
-        auto bytes = ReadMusicFile(command.device);
-        if (const auto* error = std::get_if<MCIERROR>(&bytes)) return *error;
-        device->bytes = std::move(std::get<std::vector<std::uint8_t>>(bytes));
-        const auto file = ReadMidiFile(device->bytes);
-        if (!file) return MCIERR_INVALID_FILE;
+        {
+            const auto bytes = ReadMusicFile(command.device);
+            if (const auto* error = std::get_if<MCIERROR>(&bytes)) return *error;
+            auto file = ReadMidiFile(std::get<std::vector<std::uint8_t>>(bytes));
+            if (!file) return MCIERR_INVALID_FILE;
+            device->file = std::move(*file);
+        }
         if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;
-        device->file = *file;
         device->id = FNextId++;
         device->name = name;
-        device->piece.smf = file->smf;
-        device->piece.endTick = file->lastTick;
+        device->piece.smf = device->file.smf;
+        device->piece.endTick = device->file.lastTick;
         Device* self = device.get();
         device->piece.ended = [self](bool played) {
             self->positionTick = played ? self->file.lastTick : self->piece.fromTick;
@@ -152,20 +152,15 @@ private:
             Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_SUPERSEDED, device.id);
             device.notifyWindow = callback;
         }
-        if (!command.hasFrom && device.piece.wanted) return 0;
-        const std::uint32_t tick = command.hasFrom ? device.file.TickAt(command.from) : device.positionTick;
-        if (tick >= device.file.lastTick) {
-            device.positionTick = device.file.lastTick;
-            Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_SUCCESSFUL, device.id);
-            return 0;
-        }
-        FSequencer.Start(device.piece, tick);
+        if (!command.hasFrom && device.piece.Wanted()) return 0;
+        // Even a play from the end completes later, on the sequencer's clock.
+        FSequencer.Start(device.piece, command.hasFrom ? device.file.TickAt(command.from) : device.positionTick);
         return 0;
     }
 
     MCIERROR Stop(Device& device, const MciCommand& command, HWND callback) {
         AudioLock lock;
-        if (device.piece.wanted) device.positionTick = FSequencer.Stop(device.piece);
+        if (device.piece.Wanted()) device.positionTick = FSequencer.Stop(device.piece);
         Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, device.id);
         if (command.notify) Notify(callback, MCI_NOTIFY_SUCCESSFUL, device.id);
         return 0;
