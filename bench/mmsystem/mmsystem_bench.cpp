@@ -1,6 +1,7 @@
 // Run with SDL_AUDIODRIVER=dummy (or a real device). Reports how long a
-// sound takes to reach the device, how long "open" blocks, and the peak
-// memory once the soundfont is loaded.
+// sound takes to reach the device, how long "open" blocks, the peak
+// memory once the soundfont is loaded, and how fast pieces at the reader's
+// limits are synthesised.
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/mmsystem/audiodevice.h"
+#include "platform/mmsystem/midifile.h"
 #include "platform/mmsystem/mmsystem.h"
+#include "platform/mmsystem/sequencer.h"
 #include "tests/mmsystem/fixtures.h"
 #include "tests/mmsystem/tempfile.h"
 
@@ -109,6 +114,57 @@ void BM_PeakMemoryWithSoundFont(benchmark::State& state) {
     mciSendString("close Peak", nullptr, 0, nullptr);
 }
 BENCHMARK(BM_PeakMemoryWithSoundFont)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Pieces at the reader's limits, rendered without a device: how many times
+// faster than real time the synthesizer keeps up, and how long the block
+// takes in which the player reads the piece (the audio lock is held then).
+fixtures::Bytes PieceAtTheLimits(bool dense) {
+    fixtures::Bytes events;
+    std::size_t count = 0;
+    std::uint32_t wait = 0;
+    while (count + 2 * 16 * 31 < (dense ? 10 * kMaxEventsPerSecond : kMaxEvents)) {
+        // A quarter of a second of 96 ticks a quarter at 120 bpm is 48 ticks.
+        for (std::uint8_t on : {0x90, 0x80})
+            for (std::uint8_t channel = 0; channel < 16; ++channel)
+                for (std::uint8_t key = 40; key < 71; ++key) {
+                    events.insert(events.end(), {static_cast<std::uint8_t>(wait), static_cast<std::uint8_t>(on | channel), key, 100});
+                    wait = 0;
+                    ++count;
+                }
+        wait = dense ? 48 : 120;
+    }
+    events.insert(events.end(), {0x60, 0xFF, 0x2F, 0x00});
+    return fixtures::Join({fixtures::Header(0, 1, 96), fixtures::Track(events)});
+}
+
+void BM_RenderPieceAtTheLimits(benchmark::State& state) {
+    const bool dense = state.range(0) == 1;
+    const auto file = ReadMidiFile(PieceAtTheLimits(dense));
+    Sequencer sequencer(nullptr);
+    if (!file || !sequencer.Prepare()) {
+        state.SkipWithError(file ? "no soundfont" : "the piece was refused");
+        return;
+    }
+    std::vector<std::int16_t> block(2 * AudioDevice::kBufferFrames);
+    constexpr int kSeconds = 5;
+    for (auto _ : state) {
+        Sequencer::Piece piece;
+        piece.smf = file->smf;
+        piece.endTick = file->lastTick;
+        piece.ended = [](bool) {};
+        sequencer.Add(piece);
+        sequencer.Start(piece, 0);
+        const auto start = Clock::now();
+        sequencer.Render(block.data(), AudioDevice::kBufferFrames);
+        state.counters["first_block_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        for (int frames = AudioDevice::kBufferFrames; frames < kSeconds * AudioDevice::kRate; frames += AudioDevice::kBufferFrames)
+            sequencer.Render(block.data(), AudioDevice::kBufferFrames);
+        state.counters["times_real_time"] = kSeconds / std::chrono::duration<double>(Clock::now() - start).count();
+        sequencer.Remove(piece);
+    }
+    state.counters["events"] = static_cast<double>(file->events);
+}
+BENCHMARK(BM_RenderPieceAtTheLimits)->Arg(0)->Arg(1)->ArgName("dense")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

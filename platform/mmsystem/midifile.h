@@ -14,7 +14,7 @@
 // cannot render in time or the memory it would take.
 inline constexpr int kMaxNoteOnsPerTick = 256;              // on one channel
 inline constexpr std::size_t kMaxEventsPerSecond = 4000;    // in any second of music
-inline constexpr std::size_t kMaxEvents = 1'000'000;        // in the whole piece
+inline constexpr std::size_t kMaxEvents = 250'000;          // in the whole piece: about 13 MB loaded
 
 struct MidiFile {
     std::vector<std::uint8_t> smf;       // what the synthesizer plays; ticks as in the file

@@ -46,13 +46,15 @@ Sequencer::~Sequencer() {
         else
             FLoader.join();
     }
-    if (!FLoadStarted || FLoadState.load(std::memory_order_acquire) == Loading) return;
+    if (!FLoadStarted) return;
     {
         std::optional<AudioLock> lock;
         if (FDevice) {
             lock.emplace();
             Mix_HookMusic(nullptr, nullptr);
         }
+        // A loader ended halfway still owns what it made.
+        if (FLoadState.load(std::memory_order_acquire) == Loading) return;
         for (Piece* piece : FPieces) EndPlayer(*piece);
     }
     if (FLoadedSynth) delete_fluid_synth(FLoadedSynth);
