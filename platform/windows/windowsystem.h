@@ -47,7 +47,6 @@ struct State final : EventSink {
 
     std::unique_ptr<Backend> backend;
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
-    std::uintptr_t nextHandle = 1;
     std::vector<Timer> timers;
     UINT_PTR nextTimerId = 1;
     std::deque<BackendEvent> input;   // in arrival order, also for windows that are gone

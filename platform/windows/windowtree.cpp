@@ -1,5 +1,6 @@
 // Window handles, the tree and each window's place, visibility and state.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -16,6 +17,9 @@ std::mutex& CurrentMutex() {
     return mutex;
 }
 WindowSystem* TheCurrent = nullptr;
+// Never reused in the process: a message meant for a window of an earlier
+// window system finds nothing in a later one.
+std::atomic<std::uintptr_t> NextHandle{1};
 }  // namespace
 
 namespace windowsystem {
@@ -147,7 +151,7 @@ HWND CreateWindowHandle(const WindowParams& params) {
     }
     Backend& backend = CurrentBackend();
     auto w = std::make_unique<Window>();
-    w->handle = reinterpret_cast<HWND>(s.nextHandle++);
+    w->handle = reinterpret_cast<HWND>(NextHandle.fetch_add(1, std::memory_order_relaxed));
     w->parent = params.parent;
     w->procedure = params.procedure;
     w->rect = params.rect;
