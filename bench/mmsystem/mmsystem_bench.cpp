@@ -8,15 +8,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/audiodevice.h"
 #include "platform/mmsystem/midifile.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/sequencer.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/mmsystem/fixtures.h"
 #include "tests/mmsystem/tempfile.h"
 
@@ -82,6 +85,7 @@ BENCHMARK(BM_AsyncSoundToDevice)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 // The first open starts loading the soundfont; it must not wait for it.
 void BM_OpenWhileSoundFontLoads(benchmark::State& state) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const TempFile music("bench.rmi", fixtures::Rmid(fixtures::Smf(8)));
     const std::string open = "open \"" + music.Path() + "\" alias Background";
     bool first = true;
@@ -102,6 +106,7 @@ void BM_OpenWhileSoundFontLoads(benchmark::State& state) {
 BENCHMARK(BM_OpenWhileSoundFontLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PeakMemoryWithSoundFont(benchmark::State& state) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     state.counters["before_kB"] = static_cast<double>(PeakKilobytes());
     const TempFile music("peak.rmi", fixtures::Rmid(fixtures::Smf(8)));
     mciSendString(("open \"" + music.Path() + "\" alias Peak").c_str(), nullptr, 0, nullptr);

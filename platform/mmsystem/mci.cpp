@@ -16,10 +16,11 @@
 #include "platform/mmsystem/mcicommand.h"
 #include "platform/mmsystem/midifile.h"
 #include "platform/mmsystem/mmsystem.h"
-#include "platform/mmsystem/observerstate.h"
+#include "platform/mmsystem/observer.h"
 #include "platform/mmsystem/sequencer.h"
 #include "platform/system/regularfile.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
@@ -72,13 +73,9 @@ void Notify(HWND window, WPARAM reason, UINT id) {
     if (window) PostMessage(window, MM_MCINOTIFY, reason, static_cast<LPARAM>(id));
 }
 
+// The devices and aliases of one window system, made and ended with it.
 class MciService {
 public:
-    static MciService& Instance() {
-        static MciService service;
-        return service;
-    }
-
     ~MciService() {
         AudioLock lock;
         for (auto& device : FDevices) FSequencer.Remove(device->piece);
@@ -100,8 +97,6 @@ public:
     }
 
 private:
-    MciService() = default;
-
     Device* Find(const std::string& name) {
         for (auto& device : FDevices)
             if (SameName(device->name, name)) return device.get();
@@ -188,7 +183,8 @@ private:
 
 MCIERROR mciSendString(const char* command, char* returnString, UINT returnLength, HWND callback) {
     std::string reply;
-    MCIERROR result = MciService::Instance().Execute(command, reply, callback);
+    WindowSystem* system = WindowSystem::Current();
+    MCIERROR result = system ? system->Table<MciService>().Execute(command, reply, callback) : MCIERR_INTERNAL;
     if (returnString && returnLength > 0) {
         if (reply.size() >= returnLength) {
             reply.clear();
@@ -196,6 +192,7 @@ MCIERROR mciSendString(const char* command, char* returnString, UINT returnLengt
         }
         std::memcpy(returnString, reply.c_str(), reply.size() + 1);
     }
-    if (gMultimediaObserver.onCommand) gMultimediaObserver.onCommand(command, result);
+    if (const auto* observer = ExistingTable<MultimediaObserver>(); observer && observer->onCommand)
+        observer->onCommand(command, result);
     return result;
 }

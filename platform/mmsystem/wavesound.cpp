@@ -12,8 +12,9 @@
 
 #include "platform/mmsystem/audiodevice.h"
 #include "platform/mmsystem/mmsystem.h"
-#include "platform/mmsystem/observerstate.h"
+#include "platform/mmsystem/observer.h"
 #include "platform/mmsystem/wave.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ BOOL WaveService::Play(const std::uint8_t* image, UINT flags) {
 
 BOOL sndPlaySoundA(const char* sound, UINT flags) {
     const BOOL result = WaveService::Instance().Play(reinterpret_cast<const std::uint8_t*>(sound), flags);
-    if (gMultimediaObserver.onSound) gMultimediaObserver.onSound(sound, flags, result);
+    if (const auto* observer = ExistingTable<MultimediaObserver>(); observer && observer->onSound)
+        observer->onSound(sound, flags, result);
     return result;
 }

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/mmsystem.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/mmsystem/fixtures.h"
 #include "tests/mmsystem/tempfile.h"
 
@@ -106,6 +109,7 @@ TEST(DiskOutput, LoopRepeatsUntilStopped) {
 
 TEST(DiskOutput, MusicIsHeardWhileItPlaysAndSilentAfterStop) {
     DiskOutput& out = DiskOutput::Instance();
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     TempFile music("disk.rmi", Rmid(Smf(12)));
     ASSERT_EQ(mciSendString(("open \"" + music.Path() + "\" alias Background").c_str(), nullptr, 0, nullptr), 0u);
     ASSERT_EQ(mciSendString("play Background from 0", nullptr, 0, nullptr), 0u);

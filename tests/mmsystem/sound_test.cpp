@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/observer.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/mmsystem/fixtures.h"
 
 using namespace fixtures;
@@ -55,6 +58,7 @@ TEST(SndPlaySound, ResultsByImageAndFlags) {
 }
 
 TEST(MultimediaObserver, SeesEachCallWithItsResult) {
+    auto system = std::make_unique<WindowSystem>(std::make_unique<HeadlessBackend>());
     struct Sound {
         const char* image;
         UINT flags;
@@ -73,6 +77,9 @@ TEST(MultimediaObserver, SeesEachCallWithItsResult) {
     mciSendString("bogus", nullptr, 0, nullptr);
     SetMultimediaObserver({});
     sndPlaySoundA(nullptr, SND_MEMORY);
+    SetMultimediaObserver(observer);
+    system.reset();
+    sndPlaySoundA(nullptr, SND_MEMORY);   // the observer ended with its window system
 
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].image, Image(wave));
