@@ -15,4 +15,8 @@ function(flitz_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
+  # And the whole binary in one process, in an order of its own each run (the
+  # seed is printed): no test may rely on what another left in the process.
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.shuffled PROPERTIES TIMEOUT 300 LABELS "${ARG_LABELS}")
 endfunction()
