@@ -57,6 +57,7 @@ long PeakKilobytes() {
 }
 
 void BM_AsyncSoundToDevice(benchmark::State& state) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const auto wave = fixtures::Wave(2, 44100, 16, 200);
     const char* image = reinterpret_cast<const char*>(wave.data());
     sndPlaySoundA(image, SND_MEMORY | SND_ASYNC);   // opens the device

@@ -16,7 +16,8 @@ inline constexpr UINT SND_LOOP = 0x0008;
 // how long it is. A null sound ends whatever plays. One sound at a time for
 // the whole program: a new one ends the one that plays. The image is read
 // while an asynchronous sound plays, so it must stay until the sound is
-// stopped or replaced.
+// stopped or replaced. The sound belongs to the current window system and
+// ends with it; without one, nothing plays and the result is FALSE.
 BOOL sndPlaySoundA(const char* sound, UINT flags);
 
 // MM_MCINOTIFY (platform/windows/messages.h): wParam one of these, lParam the device id.

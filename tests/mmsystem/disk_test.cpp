@@ -77,6 +77,7 @@ bool Loud(const std::vector<std::int16_t>& samples) {
 const char* Image(const Bytes& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
 
 TEST(DiskOutput, WaveIsHeardWhileItPlaysAndSilentAfterStop) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     DiskOutput& out = DiskOutput::Instance();
     EXPECT_TRUE(Silent(out.Next(50)));
     const Bytes wave = Wave(1, 11025, 8, 2000);
@@ -87,6 +88,7 @@ TEST(DiskOutput, WaveIsHeardWhileItPlaysAndSilentAfterStop) {
 }
 
 TEST(DiskOutput, ASecondSoundEndsTheFirst) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     DiskOutput& out = DiskOutput::Instance();
     const Bytes longSound = Wave(2, 44100, 16, 3000);
     const Bytes shortSound = Wave(1, 22050, 16, 100);
@@ -98,6 +100,7 @@ TEST(DiskOutput, ASecondSoundEndsTheFirst) {
 }
 
 TEST(DiskOutput, LoopRepeatsUntilStopped) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     DiskOutput& out = DiskOutput::Instance();
     const Bytes wave = Wave(1, 44100, 16, 60);
     ASSERT_TRUE(sndPlaySoundA(Image(wave), SND_MEMORY | SND_ASYNC | SND_LOOP));
@@ -108,8 +111,8 @@ TEST(DiskOutput, LoopRepeatsUntilStopped) {
 }
 
 TEST(DiskOutput, MusicIsHeardWhileItPlaysAndSilentAfterStop) {
-    DiskOutput& out = DiskOutput::Instance();
     WindowSystem system(std::make_unique<HeadlessBackend>());
+    DiskOutput& out = DiskOutput::Instance();
     TempFile music("disk.rmi", Rmid(Smf(12)));
     ASSERT_EQ(mciSendString(("open \"" + music.Path() + "\" alias Background").c_str(), nullptr, 0, nullptr), 0u);
     ASSERT_EQ(mciSendString("play Background from 0", nullptr, 0, nullptr), 0u);

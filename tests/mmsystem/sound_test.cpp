@@ -18,6 +18,7 @@ namespace {
 const char* Image(const Bytes& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
 
 TEST(SndPlaySound, SynchronousPlayReturnsWhenTheSoundHasEnded) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const Bytes wave = Wave(1, 11025, 8, 300);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(sndPlaySoundA(Image(wave), SND_MEMORY | SND_SYNC), TRUE);
@@ -26,6 +27,7 @@ TEST(SndPlaySound, SynchronousPlayReturnsWhenTheSoundHasEnded) {
 }
 
 TEST(SndPlaySound, ResultsByImageAndFlags) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const Bytes good = Wave(2, 44100, 16, 20);
     const Bytes silentEmpty = Riff("WAVE", {Chunk("fmt ", FmtBody(1, 1, 8000, 8)), Chunk("data", {})});
     const Bytes noChannels = Riff("WAVE", {Chunk("fmt ", FmtBody(1, 0, 8000, 8)), Chunk("data", Bytes(8, 1))});
