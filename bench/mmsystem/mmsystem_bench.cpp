@@ -84,6 +84,23 @@ void BM_AsyncSoundToDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_AsyncSoundToDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Before any other soundfont is loaded: a window system's freed soundfont
+// stays in the peak.
+void BM_PeakMemoryWithSoundFont(benchmark::State& state) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
+    state.counters["before_kB"] = static_cast<double>(PeakKilobytes());
+    const TempFile music("peak.rmi", fixtures::Rmid(fixtures::Smf(8)));
+    mciSendString(("open \"" + music.Path() + "\" alias Peak").c_str(), nullptr, 0, nullptr);
+    for (auto _ : state) {
+        mciSendString("play Peak from 0", nullptr, 0, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        mciSendString("stop Peak", nullptr, 0, nullptr);
+    }
+    state.counters["peak_kB"] = static_cast<double>(PeakKilobytes());
+    mciSendString("close Peak", nullptr, 0, nullptr);
+}
+BENCHMARK(BM_PeakMemoryWithSoundFont)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The first open starts loading the soundfont; it must not wait for it.
 void BM_OpenWhileSoundFontLoads(benchmark::State& state) {
     WindowSystem system(std::make_unique<HeadlessBackend>());
@@ -105,21 +122,6 @@ void BM_OpenWhileSoundFontLoads(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenWhileSoundFontLoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_PeakMemoryWithSoundFont(benchmark::State& state) {
-    WindowSystem system(std::make_unique<HeadlessBackend>());
-    state.counters["before_kB"] = static_cast<double>(PeakKilobytes());
-    const TempFile music("peak.rmi", fixtures::Rmid(fixtures::Smf(8)));
-    mciSendString(("open \"" + music.Path() + "\" alias Peak").c_str(), nullptr, 0, nullptr);
-    for (auto _ : state) {
-        mciSendString("play Peak from 0", nullptr, 0, nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        mciSendString("stop Peak", nullptr, 0, nullptr);
-    }
-    state.counters["peak_kB"] = static_cast<double>(PeakKilobytes());
-    mciSendString("close Peak", nullptr, 0, nullptr);
-}
-BENCHMARK(BM_PeakMemoryWithSoundFont)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Pieces at the reader's limits, rendered without a device: how many times
 // faster than real time the synthesizer keeps up, and how long the block

@@ -77,7 +77,7 @@ void Notify(HWND window, WPARAM reason, UINT id) {
 class MciService {
 public:
     ~MciService() {
-        AudioLock lock;
+        AudioLock lock(FDevice);
         for (auto& device : FDevices) FSequencer.Remove(device->piece);
     }
 
@@ -128,7 +128,7 @@ private:
                    played ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE, self->id);
         };
         {
-            AudioLock lock;
+            AudioLock lock(FDevice);
             FSequencer.Add(device->piece);
         }
         reply = std::to_string(device->id);
@@ -140,7 +140,7 @@ private:
     MCIERROR Play(Device& device, const MciCommand& command, HWND callback) {
         if (command.hasFrom && command.from > device.file.LengthMs()) return MCIERR_OUTOFRANGE;
         if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;
-        AudioLock lock;
+        AudioLock lock(FDevice);
         // A new play keeps the pending notification, as its end stays the
         // same; one that asks for its own supersedes it.
         if (command.notify) {
@@ -154,7 +154,7 @@ private:
     }
 
     MCIERROR Stop(Device& device, const MciCommand& command, HWND callback) {
-        AudioLock lock;
+        AudioLock lock(FDevice);
         if (device.piece.Wanted()) device.positionTick = FSequencer.Stop(device.piece);
         Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, device.id);
         if (command.notify) Notify(callback, MCI_NOTIFY_SUCCESSFUL, device.id);
@@ -164,7 +164,7 @@ private:
     MCIERROR Close(Device& device, const MciCommand& command, HWND callback) {
         const UINT id = device.id;
         {
-            AudioLock lock;
+            AudioLock lock(FDevice);
             FSequencer.Remove(device.piece);
             Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, id);
         }
@@ -173,7 +173,9 @@ private:
         return 0;
     }
 
-    Sequencer& FSequencer = Sequencer::Instance();
+    // Made first, the device outlives the sequencer, whose end still needs it.
+    AudioDevice& FDevice = CurrentTable<AudioDevice>();
+    Sequencer FSequencer{&FDevice};
     std::mutex FMutex;
     std::vector<std::unique_ptr<Device>> FDevices;
     UINT FNextId = 1;

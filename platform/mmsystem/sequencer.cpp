@@ -30,12 +30,6 @@ std::string FindSoundFont() {
 
 }  // namespace
 
-Sequencer& Sequencer::Instance() {
-    static Sequencer sequencer(&AudioDevice::Instance());
-    return sequencer;
-}
-
-// Made first, the device outlives the sequencer, whose end still needs it.
 Sequencer::Sequencer(AudioDevice* device) : FDevice(device) {}
 
 Sequencer::~Sequencer() {
@@ -50,7 +44,7 @@ Sequencer::~Sequencer() {
     {
         std::optional<AudioLock> lock;
         if (FDevice) {
-            lock.emplace();
+            lock.emplace(*FDevice);
             Mix_HookMusic(nullptr, nullptr);
         }
         // A loader ended halfway still owns what it made.
@@ -65,7 +59,7 @@ bool Sequencer::Prepare() {
     if (FDevice && !FDevice->Open()) return false;
     if (FLoadStarted) {
         std::optional<AudioLock> lock;
-        if (FDevice) lock.emplace();
+        if (FDevice) lock.emplace(*FDevice);
         Adopt();
         return !FFailed;
     }

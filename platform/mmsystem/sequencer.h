@@ -1,6 +1,6 @@
 #pragma once
 // FluidSynth fed into SDL_mixer's music hook: one synthesizer with the
-// system's General MIDI soundfont, which is loaded once per run on a thread
+// system's General MIDI soundfont, which is loaded once per window system on a thread
 // of its own, so that opening a piece never waits for it. A piece ends on
 // the sequencer's own clock, the audio it has mixed: never inside the call
 // that started it, and never sooner than kShortestPlayMs after its start.
@@ -39,10 +39,11 @@ public:
         bool Wanted() const { return state != State::Idle; }
     };
 
-    static Sequencer& Instance();
-    // Without a device, Prepare loads the soundfont at once and nothing is
-    // heard but what the owner renders.
+    // The device outlives the sequencer. Without one, Prepare loads the
+    // soundfont at once and nothing is heard but what the owner renders.
     explicit Sequencer(AudioDevice* device);
+    Sequencer(const Sequencer&) = delete;
+    Sequencer& operator=(const Sequencer&) = delete;
     ~Sequencer();
 
     // Opens the audio device, finds a soundfont and starts loading it; false

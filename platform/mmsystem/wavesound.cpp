@@ -45,7 +45,7 @@ public:
         Mix_ChannelFinished(nullptr);
         Hooked = nullptr;
         Halt();
-        AudioLock lock;
+        AudioLock lock(FDevice);
         FDevice.SetBusy(AudioDevice::Wave, false);
     }
 
@@ -76,7 +76,7 @@ private:
         self.FDone.notify_all();
     }
 
-    AudioDevice& FDevice = AudioDevice::Instance();
+    AudioDevice& FDevice = CurrentTable<AudioDevice>();
     Mix_Chunk* FChunk = nullptr;
     std::vector<std::uint8_t> FSamples;
     std::mutex FDoneMutex;
@@ -106,7 +106,7 @@ BOOL WaveService::Play(const std::uint8_t* image, UINT flags) {
     if (!FChunk) return FALSE;
     std::uint64_t id;
     {
-        AudioLock lock;
+        AudioLock lock(FDevice);
         {
             std::lock_guard guard(FDoneMutex);
             id = ++FStarted;
