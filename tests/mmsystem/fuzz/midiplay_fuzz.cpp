@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/mmsystem/audiodevice.h"
@@ -27,12 +28,22 @@ constexpr std::size_t kMaxLogBytesPerPiece = 4096;
     std::abort();
 }
 
+// FluidSynth counts a synthesizer's samples in 32 bits, so its players lose
+// their time after 27 hours of sound, which a long run renders: a fresh
+// synthesizer every hour.
+constexpr double kSecondsPerSynthesizer = 3600;
+double gRenderedBySynthesizer = 0;
+
 Sequencer* Synthesizer() {
-    static Sequencer* sequencer = [] {
-        auto* made = new Sequencer(nullptr);
-        return made->Prepare() ? made : nullptr;
-    }();
-    return sequencer;
+    static std::unique_ptr<Sequencer> sequencer;
+    static bool failed = false;
+    if (sequencer && gRenderedBySynthesizer > kSecondsPerSynthesizer) sequencer.reset();
+    if (!sequencer && !failed) {
+        sequencer = std::make_unique<Sequencer>(nullptr);
+        gRenderedBySynthesizer = 0;
+        failed = !sequencer->Prepare();
+    }
+    return failed ? nullptr : sequencer.get();
 }
 
 }  // namespace
@@ -58,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (rendered < kRenderSeconds && ends == 0) {
         sequencer->Render(block.data(), kBlockFrames);
         rendered += static_cast<double>(kBlockFrames) / AudioDevice::kRate;
+        gRenderedBySynthesizer += static_cast<double>(kBlockFrames) / AudioDevice::kRate;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (took > kSlackSeconds + kSlowest * rendered) Fail("rendering is slower than real time by more than 10", took);
     }
