@@ -8,7 +8,6 @@
 #include "platform/forms/application.h"
 #include "platform/forms/classlibrary.h"
 #include "platform/graphics/fontface.h"
-#include "platform/system/exception.h"
 #include "platform/windows/resources.h"
 
 // The game window's client area (forms/GameWindow.dfm), the largest window
@@ -16,14 +15,14 @@
 constexpr SIZE kLargestWindow{632, 453};
 
 int main() {
-    // Fontconfig's set-up runs beside the display's instead of after it.
-    PrepareFonts();
     std::unique_ptr<TClassLibrary> library;
     try {
+        // Fontconfig's set-up runs beside the display's instead of after it.
+        PrepareFonts();
         library = std::make_unique<TClassLibrary>(CreateSdlBackend("Der Flitzquast", kLargestWindow));
-    } catch (const System::Exception& exception) {
+    } catch (...) {
         // Without a display there is nowhere to show an error box.
-        std::fprintf(stderr, "Der Flitzquast: %s\n", exception.Message().c_str());
+        std::fprintf(stderr, "Der Flitzquast: %s\n", ExceptionReason(std::current_exception()));
         return 1;
     }
     // Screen readers: only the desktop program has one; it goes before the windows.

@@ -18,11 +18,6 @@ std::set<SDL_AudioDeviceID> RunningDevices() {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::Instance() {
-    static AudioDevice device;
-    return device;
-}
-
 AudioDevice::~AudioDevice() {
     if (!FId) return;
     Mix_HookMusic(nullptr, nullptr);

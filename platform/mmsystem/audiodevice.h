@@ -1,6 +1,7 @@
 #pragma once
-// The one audio device both services mix into: S16 stereo at 44.1 kHz,
-// opened at first use, paused whenever no source is busy.
+// The audio device both services of a window system mix into: S16 stereo at
+// 44.1 kHz, opened at first use, paused whenever no source is busy, closed
+// with its window system (one at a time: SDL_mixer has one mixer).
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -12,10 +13,12 @@ public:
     static constexpr int kChannels = 2;
     static constexpr int kBufferFrames = 512;   // about 12 ms
 
-    static AudioDevice& Instance();
+    AudioDevice() = default;
     ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the device once per run; false, for good, when there is none.
+    // Opens the device once; false, for good, when there is none.
     bool Open();
     // The lock the audio thread holds while it mixes (recursive).
     void Lock();
@@ -24,7 +27,6 @@ public:
     void SetBusy(Source source, bool busy);
 
 private:
-    AudioDevice() = default;
     std::mutex FOpenMutex;
     bool FTried = false;
     std::atomic<std::uint32_t> FId = 0;   // SDL's device id; 0 while closed
@@ -33,8 +35,11 @@ private:
 
 class AudioLock {
 public:
-    AudioLock() { AudioDevice::Instance().Lock(); }
-    ~AudioLock() { AudioDevice::Instance().Unlock(); }
+    explicit AudioLock(AudioDevice& device) : FDevice(device) { FDevice.Lock(); }
+    ~AudioLock() { FDevice.Unlock(); }
     AudioLock(const AudioLock&) = delete;
     AudioLock& operator=(const AudioLock&) = delete;
+
+private:
+    AudioDevice& FDevice;
 };

@@ -16,11 +16,12 @@
 #include "platform/mmsystem/mcicommand.h"
 #include "platform/mmsystem/midifile.h"
 #include "platform/mmsystem/mmsystem.h"
-#include "platform/mmsystem/observerstate.h"
+#include "platform/mmsystem/observer.h"
 #include "platform/mmsystem/sequencer.h"
 #include "platform/system/regularfile.h"
 #include "platform/system/sysutils.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ std::variant<std::vector<std::uint8_t>, MCIERROR> ReadMusicFile(const std::strin
 struct Device {
     UINT id = 0;
     std::string name;                   // the alias, or the file when none was given
-    std::vector<std::uint8_t> bytes;
     MidiFile file;
     Sequencer::Piece piece;
     // Under the audio lock:
@@ -74,15 +74,11 @@ void Notify(HWND window, WPARAM reason, UINT id) {
     if (window) PostMessage(window, MM_MCINOTIFY, reason, static_cast<LPARAM>(id));
 }
 
+// The devices and aliases of one window system, made and ended with it.
 class MciService {
 public:
-    static MciService& Instance() {
-        static MciService service;
-        return service;
-    }
-
     ~MciService() {
-        AudioLock lock;
+        AudioLock lock(FDevice);
         for (auto& device : FDevices) FSequencer.Remove(device->piece);
     }
 
@@ -102,8 +98,6 @@ public:
     }
 
 private:
-    MciService() = default;
-
     Device* Find(const std::string& name) {
         for (auto& device : FDevices)
             if (SameName(device->name, name)) return device.get();
@@ -116,17 +110,18 @@ private:
         const std::string& name = command.alias.empty() ? command.device : command.alias;
         if (Find(name)) return command.alias.empty() ? MCIERR_DEVICE_OPEN : MCIERR_DUPLICATE_ALIAS;
         auto device = std::make_unique<Device>();
-        auto bytes = ReadMusicFile(command.device);
-        if (const auto* error = std::get_if<MCIERROR>(&bytes)) return *error;
-        device->bytes = std::move(std::get<std::vector<std::uint8_t>>(bytes));
-        const auto file = ReadMidiFile(device->bytes);
-        if (!file) return MCIERR_INVALID_FILE;
+        {
+            const auto bytes = ReadMusicFile(command.device);
+            if (const auto* error = std::get_if<MCIERROR>(&bytes)) return *error;
+            auto file = ReadMidiFile(std::get<std::vector<std::uint8_t>>(bytes));
+            if (!file) return MCIERR_INVALID_FILE;
+            device->file = std::move(*file);
+        }
         if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;
-        device->file = *file;
         device->id = FNextId++;
         device->name = name;
-        device->piece.smf = file->smf;
-        device->piece.endTick = file->lastTick;
+        device->piece.smf = device->file.smf;
+        device->piece.endTick = device->file.lastTick;
         Device* self = device.get();
         device->piece.ended = [self](bool played) {
             self->positionTick = played ? self->file.lastTick : self->piece.fromTick;
@@ -134,7 +129,7 @@ private:
                    played ? MCI_NOTIFY_SUCCESSFUL : MCI_NOTIFY_FAILURE, self->id);
         };
         {
-            AudioLock lock;
+            AudioLock lock(FDevice);
             FSequencer.Add(device->piece);
         }
         reply = std::to_string(device->id);
@@ -146,27 +141,22 @@ private:
     MCIERROR Play(Device& device, const MciCommand& command, HWND callback) {
         if (command.hasFrom && command.from > device.file.LengthMs()) return MCIERR_OUTOFRANGE;
         if (!FSequencer.Prepare()) return MCIERR_SEQ_NOMIDIPRESENT;
-        AudioLock lock;
+        AudioLock lock(FDevice);
         // A new play keeps the pending notification, as its end stays the
         // same; one that asks for its own supersedes it.
         if (command.notify) {
             Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_SUPERSEDED, device.id);
             device.notifyWindow = callback;
         }
-        if (!command.hasFrom && device.piece.wanted) return 0;
-        const std::uint32_t tick = command.hasFrom ? device.file.TickAt(command.from) : device.positionTick;
-        if (tick >= device.file.lastTick) {
-            device.positionTick = device.file.lastTick;
-            Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_SUCCESSFUL, device.id);
-            return 0;
-        }
-        FSequencer.Start(device.piece, tick);
+        if (!command.hasFrom && device.piece.Wanted()) return 0;
+        // Even a play from the end completes later, on the sequencer's clock.
+        FSequencer.Start(device.piece, command.hasFrom ? device.file.TickAt(command.from) : device.positionTick);
         return 0;
     }
 
     MCIERROR Stop(Device& device, const MciCommand& command, HWND callback) {
-        AudioLock lock;
-        if (device.piece.wanted) device.positionTick = FSequencer.Stop(device.piece);
+        AudioLock lock(FDevice);
+        if (device.piece.Wanted()) device.positionTick = FSequencer.Stop(device.piece);
         Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, device.id);
         if (command.notify) Notify(callback, MCI_NOTIFY_SUCCESSFUL, device.id);
         return 0;
@@ -175,7 +165,7 @@ private:
     MCIERROR Close(Device& device, const MciCommand& command, HWND callback) {
         const UINT id = device.id;
         {
-            AudioLock lock;
+            AudioLock lock(FDevice);
             FSequencer.Remove(device.piece);
             Notify(std::exchange(device.notifyWindow, nullptr), MCI_NOTIFY_ABORTED, id);
         }
@@ -184,7 +174,9 @@ private:
         return 0;
     }
 
-    Sequencer& FSequencer = Sequencer::Instance();
+    // Made first, the device outlives the sequencer, whose end still needs it.
+    AudioDevice& FDevice = CurrentTable<AudioDevice>();
+    Sequencer FSequencer{&FDevice};
     std::mutex FMutex;
     std::vector<std::unique_ptr<Device>> FDevices;
     UINT FNextId = 1;
@@ -194,7 +186,8 @@ private:
 
 MCIERROR mciSendString(const char* command, char* returnString, UINT returnLength, HWND callback) {
     std::string reply;
-    MCIERROR result = MciService::Instance().Execute(command, reply, callback);
+    WindowSystem* system = WindowSystem::Current();
+    MCIERROR result = system ? system->Table<MciService>().Execute(command, reply, callback) : MCIERR_INTERNAL;
     if (returnString && returnLength > 0) {
         if (reply.size() >= returnLength) {
             reply.clear();
@@ -202,6 +195,7 @@ MCIERROR mciSendString(const char* command, char* returnString, UINT returnLengt
         }
         std::memcpy(returnString, reply.c_str(), reply.size() + 1);
     }
-    if (gMultimediaObserver.onCommand) gMultimediaObserver.onCommand(command, result);
+    if (const auto* observer = ExistingTable<MultimediaObserver>(); observer && observer->onCommand)
+        observer->onCommand(command, result);
     return result;
 }

@@ -1,7 +1,11 @@
 #include "platform/mmsystem/midifile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <queue>
+#include <utility>
 
 #include "platform/mmsystem/riff.h"
 
@@ -54,54 +58,213 @@ int ChannelDataBytes(std::uint8_t status) {
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-// Walks one track; false when an event is damaged.
-bool ReadTrack(std::span<const std::uint8_t> bytes, MidiFile& file) {
-    TrackReader in(bytes);
+// Ticks per second for SMPTE division; 29 stands for 29.97 frames.
+double SmpteTicksPerSecond(int division) {
+    const int fps = -static_cast<std::int8_t>(division >> 8);
+    return (fps == 29 ? 29.97 : fps) * (division & 0xFF);
+}
+
+struct Event {
     std::uint64_t tick = 0;
-    std::uint8_t running = 0;
-    while (!in.AtEnd()) {
-        const auto delta = in.Vlq();
-        if (!delta) return false;
-        tick += *delta;
-        if (tick > UINT32_MAX) return false;
-        const auto first = in.Peek();
-        if (!first) return false;
-        std::uint8_t status;
+    std::uint8_t status = 0;
+    std::uint8_t metaType = 0;               // for status 0xFF
+    std::span<const std::uint8_t> data;      // channel data, or the meta or sysex body
+};
+
+// One track's events in order, each checked as it is read.
+class TrackCursor {
+public:
+    explicit TrackCursor(std::span<const std::uint8_t> bytes) : FIn(bytes) {}
+    enum Result { Read, Ended, Damaged };
+    // The end of track, or the end of its bytes, ends it; what follows is not read.
+    Result Next(Event& event) {
+        if (FIn.AtEnd()) return Ended;
+        const auto delta = FIn.Vlq();
+        if (!delta) return Damaged;
+        FTick += *delta;
+        if (FTick > UINT32_MAX) return Damaged;
+        event = Event{};
+        event.tick = FTick;
+        const auto first = FIn.Peek();
+        if (!first) return Damaged;
         if (*first & 0x80) {
-            status = *in.Byte();
+            event.status = *FIn.Byte();
         } else {
-            if (!running) return false;
-            status = running;
+            if (!FRunning) return Damaged;
+            event.status = FRunning;
         }
-        if (status < 0xF0) {
-            running = status;
-            for (int i = 0; i < ChannelDataBytes(status); ++i) {
-                const auto data = in.Byte();
-                if (!data || (*data & 0x80)) return false;
-            }
-        } else if (status == 0xF0 || status == 0xF7) {
-            running = 0;
-            const auto length = in.Vlq();
-            if (!length || !in.Take(*length)) return false;
-        } else if (status == 0xFF) {
-            running = 0;
-            const auto type = in.Byte();
-            const auto length = type ? in.Vlq() : std::nullopt;
-            const auto data = length ? in.Take(*length) : std::nullopt;
-            if (!data) return false;
-            if (*type == 0x51) {
-                if (data->size() != 3) return false;
-                const std::uint32_t micros = (*data)[0] << 16 | (*data)[1] << 8 | (*data)[2];
-                if (micros == 0) return false;
-                file.tempi.push_back({static_cast<std::uint32_t>(tick), micros});
-            } else if (*type == 0x2F) {
-                break;
-            }
-        } else {
-            return false;   // system real-time and common messages do not belong in a file
+        if (event.status < 0xF0) {
+            FRunning = event.status;
+            const auto data = FIn.Take(static_cast<std::uint32_t>(ChannelDataBytes(event.status)));
+            if (!data || std::any_of(data->begin(), data->end(), [](std::uint8_t b) { return b & 0x80; }))
+                return Damaged;
+            event.data = *data;
+            return Read;
+        }
+        FRunning = 0;
+        if (event.status == 0xFF) {
+            const auto type = FIn.Byte();
+            if (!type) return Damaged;
+            event.metaType = *type;
+        } else if (event.status != 0xF0 && event.status != 0xF7) {
+            return Damaged;   // system real-time and common messages do not belong in a file
+        }
+        const auto length = FIn.Vlq();
+        const auto data = length ? FIn.Take(*length) : std::nullopt;
+        if (!data) return Damaged;
+        event.data = *data;
+        if (event.status == 0xFF && event.metaType == 0x51 &&
+            (data->size() != 3 || ((*data)[0] | (*data)[1] | (*data)[2]) == 0))
+            return Damaged;
+        if (event.status == 0xFF && event.metaType == 0x2F) return Ended;
+        return Read;
+    }
+    std::uint64_t Tick() const { return FTick; }
+
+private:
+    TrackReader FIn;
+    std::uint64_t FTick = 0;
+    std::uint8_t FRunning = 0;
+};
+
+void PutVlq(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    std::uint8_t groups[5];
+    int count = 0;
+    do {
+        groups[count++] = value & 0x7F;
+        value >>= 7;
+    } while (value);
+    while (count > 1) out.push_back(groups[--count] | 0x80);
+    out.push_back(groups[0]);
+}
+
+void PutBe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// The merged events as one track, with the limits of a piece of music.
+class Normaliser {
+public:
+    explicit Normaliser(MidiFile& file) : FFile(file), FSmpte(file.division & 0x8000) {
+        if (FSmpte) {
+            // A quarter of one second: ticks per quarter are the ticks per second.
+            const int fps = -static_cast<std::int8_t>(file.division >> 8);
+            const std::uint8_t micros[3] = {0x0F, 0x42, 0x40};   // 1,000,000
+            const std::uint8_t drop[3] = {0x0F, 0x46, 0x29};     // 1,001,001: 30 frames counted as 29.97
+            Put(0, 0xFF, fps == 29 ? drop : micros, 0x51);
         }
     }
-    file.lastTick = std::max(file.lastTick, static_cast<std::uint32_t>(tick));
+
+    bool Add(const Event& event) {
+        if (event.status == 0xFF && event.metaType == 0x51) {
+            const auto& d = event.data;
+            const std::uint32_t micros = static_cast<std::uint32_t>(d[0] << 16 | d[1] << 8 | d[2]);
+            FFile.tempi.push_back({static_cast<std::uint32_t>(event.tick), micros});
+            if (FSmpte) return true;   // the frame rate is the time
+            ElapseTo(event.tick);
+            FMicrosPerQuarter = micros;
+            return Put(event.tick, event.status, event.data, event.metaType);
+        }
+        if (event.status >= 0xF0) return true;   // text, sysex and escapes play nothing here
+        if ((event.status & 0xF0) == 0x90 && event.data[1] != 0) {
+            if (event.tick != FNoteTick) {
+                FNoteTick = event.tick;
+                FNoteOns.fill(0);
+            }
+            if (++FNoteOns[event.status & 0x0F] > kMaxNoteOnsPerTick) return false;
+        }
+        return Put(event.tick, event.status, event.data);
+    }
+
+    void Finish() {
+        const std::uint8_t endOfTrack[3] = {0xFF, 0x2F, 0x00};
+        PutVlq(FTrack, static_cast<std::uint32_t>(FFile.lastTick - FWritten));
+        FTrack.insert(FTrack.end(), endOfTrack, endOfTrack + 3);
+        auto& out = FFile.smf;
+        out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
+        PutBe(out, static_cast<std::uint32_t>(FSmpte ? TicksPerQuarter() : FFile.division), 2);
+        const std::uint8_t tag[4] = {'M', 'T', 'r', 'k'};
+        out.insert(out.end(), tag, tag + 4);
+        PutBe(out, static_cast<std::uint32_t>(FTrack.size()), 4);
+        out.insert(out.end(), FTrack.begin(), FTrack.end());
+        FTrack = {};
+    }
+
+private:
+    int TicksPerQuarter() const {
+        const int fps = -static_cast<std::int8_t>(FFile.division >> 8);
+        return (fps == 29 ? 30 : fps) * (FFile.division & 0xFF);
+    }
+
+    bool Put(std::uint64_t tick, std::uint8_t status, std::span<const std::uint8_t> data, std::uint8_t metaType = 0) {
+        if (++FFile.events > kMaxEvents) return false;
+        ElapseTo(tick);
+        const auto second = static_cast<std::uint64_t>(FMs / 1000);
+        if (second != FSecond) {
+            FSecond = second;
+            FInSecond = 0;
+        }
+        if (++FInSecond > kMaxEventsPerSecond) return false;
+        PutVlq(FTrack, static_cast<std::uint32_t>(tick - FWritten));
+        FWritten = tick;
+        FTrack.push_back(status);
+        if (status == 0xFF) {
+            FTrack.push_back(metaType);
+            PutVlq(FTrack, static_cast<std::uint32_t>(data.size()));
+        }
+        FTrack.insert(FTrack.end(), data.begin(), data.end());
+        return true;
+    }
+
+    // Music time at a tick no earlier than the last one.
+    void ElapseTo(std::uint64_t tick) {
+        const double ticks = static_cast<double>(tick - FTimedTick);
+        FMs += FSmpte ? ticks * 1000.0 / SmpteTicksPerSecond(FFile.division)
+                      : ticks * FMicrosPerQuarter / 1000.0 / FFile.division;
+        FTimedTick = tick;
+    }
+
+    MidiFile& FFile;
+    const bool FSmpte;
+    std::vector<std::uint8_t> FTrack;
+    std::uint64_t FWritten = 0;        // the tick of the last event written
+    std::uint64_t FTimedTick = 0;
+    double FMs = 0;
+    std::uint32_t FMicrosPerQuarter = 500000;
+    std::uint64_t FSecond = 0;
+    std::size_t FInSecond = 0;
+    std::uint64_t FNoteTick = 0;
+    std::array<int, 16> FNoteOns{};
+};
+
+// Reads every track at once, in the order of time; at one tick, the earlier
+// track's events come first, each track's in its own order.
+bool ReadTracks(const std::vector<std::span<const std::uint8_t>>& tracks, MidiFile& file) {
+    std::vector<TrackCursor> cursors;
+    cursors.reserve(tracks.size());
+    std::vector<Event> pending(tracks.size());
+    using Entry = std::pair<std::uint64_t, std::size_t>;   // tick, track
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> next;
+    const auto advance = [&](std::size_t track) {
+        switch (cursors[track].Next(pending[track])) {
+        case TrackCursor::Read: next.push({pending[track].tick, track}); return true;
+        case TrackCursor::Ended:
+            file.lastTick = std::max(file.lastTick, static_cast<std::uint32_t>(cursors[track].Tick()));
+            return true;
+        default: return false;
+        }
+    };
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        cursors.emplace_back(tracks[i]);
+        if (!advance(i)) return false;
+    }
+    Normaliser out(file);
+    while (!next.empty()) {
+        const std::size_t track = next.top().second;
+        next.pop();
+        if (!out.Add(pending[track]) || !advance(track)) return false;
+    }
+    out.Finish();
     return true;
 }
 
@@ -110,40 +273,29 @@ std::optional<MidiFile> ReadSmf(std::span<const std::uint8_t> smf) {
     const std::uint32_t headerSize = ReadBe32(smf.data() + 4);
     if (headerSize < 6 || headerSize > smf.size() - 8) return std::nullopt;
     const int format = ReadBe16(smf.data() + 8);
-    const int tracks = ReadBe16(smf.data() + 10);
+    const int trackCount = ReadBe16(smf.data() + 10);
     const int division = ReadBe16(smf.data() + 12);
-    if (format > 1 || tracks < 1 || (format == 0 && tracks != 1)) return std::nullopt;
+    if (format > 1 || trackCount < 1 || (format == 0 && trackCount != 1)) return std::nullopt;
     if (division & 0x8000) {
         const int fps = -static_cast<std::int8_t>(division >> 8);
         if ((fps != 24 && fps != 25 && fps != 29 && fps != 30) || (division & 0xFF) == 0) return std::nullopt;
     } else if (division == 0) {
         return std::nullopt;
     }
-    MidiFile file;
-    file.smf = smf;
-    file.division = division;
+    std::vector<std::span<const std::uint8_t>> tracks;
     std::span<const std::uint8_t> rest = smf.subspan(8 + headerSize);
-    int found = 0;
-    while (found < tracks) {
+    while (tracks.size() < static_cast<std::size_t>(trackCount)) {
         if (rest.size() < 8) return std::nullopt;
         const std::uint32_t size = ReadBe32(rest.data() + 4);
         if (size > rest.size() - 8) return std::nullopt;
-        if (HasTag(rest, "MTrk")) {
-            if (!ReadTrack(rest.subspan(8, size), file)) return std::nullopt;
-            ++found;
-        }
+        if (HasTag(rest, "MTrk")) tracks.push_back(rest.subspan(8, size));
         rest = rest.subspan(8 + size);
     }
-    std::stable_sort(file.tempi.begin(), file.tempi.end(),
-                     [](const MidiFile::Tempo& a, const MidiFile::Tempo& b) { return a.tick < b.tick; });
+    MidiFile file;
+    file.division = division;
+    if (!ReadTracks(tracks, file)) return std::nullopt;
     if (file.tempi.empty() || file.tempi.front().tick != 0) file.tempi.insert(file.tempi.begin(), MidiFile::Tempo{});
     return file;
-}
-
-// Ticks per second for SMPTE division; 29 stands for 29.97 frames.
-double SmpteTicksPerSecond(int division) {
-    const int fps = -static_cast<std::int8_t>(division >> 8);
-    return (fps == 29 ? 29.97 : fps) * (division & 0xFF);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ inline constexpr UINT SND_LOOP = 0x0008;
 // how long it is. A null sound ends whatever plays. One sound at a time for
 // the whole program: a new one ends the one that plays. The image is read
 // while an asynchronous sound plays, so it must stay until the sound is
-// stopped or replaced.
+// stopped or replaced. The sound belongs to the current window system and
+// ends with it; without one, nothing plays and the result is FALSE.
 BOOL sndPlaySoundA(const char* sound, UINT flags);
 
 // MM_MCINOTIFY (platform/windows/messages.h): wParam one of these, lParam the device id.
@@ -25,5 +26,7 @@ inline constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x0002;
 inline constexpr WPARAM MCI_NOTIFY_ABORTED = 0x0004;
 inline constexpr WPARAM MCI_NOTIFY_FAILURE = 0x0008;
 
-// Any thread. Notifications requested with "notify" are posted to callback.
+// Any thread. The devices and their aliases belong to the current window
+// system and close with it; without one, MCIERR_INTERNAL. Notifications
+// requested with "notify" are posted to callback.
 MCIERROR mciSendString(const char* command, char* returnString, UINT returnLength, HWND callback);

@@ -1,7 +1,7 @@
-#include "platform/mmsystem/observerstate.h"
+#include "platform/mmsystem/observer.h"
 
 #include <utility>
 
-MultimediaObserver gMultimediaObserver;
+#include "platform/windows/windowsystemobject.h"
 
-void SetMultimediaObserver(MultimediaObserver observer) { gMultimediaObserver = std::move(observer); }
+void SetMultimediaObserver(MultimediaObserver observer) { CurrentTable<MultimediaObserver>() = std::move(observer); }

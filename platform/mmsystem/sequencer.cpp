@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/mmsystem/audiodevice.h"
+#include "platform/mmsystem/synthlog.h"
 
 namespace {
 
@@ -28,20 +30,25 @@ std::string FindSoundFont() {
 
 }  // namespace
 
-Sequencer& Sequencer::Instance() {
-    static Sequencer sequencer;
-    return sequencer;
-}
-
-// Made first, the device outlives the sequencer, whose end still needs it.
-Sequencer::Sequencer() : FDevice(AudioDevice::Instance()) {}
+Sequencer::Sequencer(AudioDevice* device) : FDevice(device) {}
 
 Sequencer::~Sequencer() {
-    if (FLoader.joinable()) FLoader.join();
+    if (FLoader.joinable()) {
+        // A library that ends the process from the loader's thread runs this there.
+        if (FLoader.get_id() == std::this_thread::get_id())
+            FLoader.detach();
+        else
+            FLoader.join();
+    }
     if (!FLoadStarted) return;
     {
-        AudioLock lock;
-        Mix_HookMusic(nullptr, nullptr);
+        std::optional<AudioLock> lock;
+        if (FDevice) {
+            lock.emplace(*FDevice);
+            Mix_HookMusic(nullptr, nullptr);
+        }
+        // A loader ended halfway still owns what it made.
+        if (FLoadState.load(std::memory_order_acquire) == Loading) return;
         for (Piece* piece : FPieces) EndPlayer(*piece);
     }
     if (FLoadedSynth) delete_fluid_synth(FLoadedSynth);
@@ -49,15 +56,22 @@ Sequencer::~Sequencer() {
 }
 
 bool Sequencer::Prepare() {
-    if (!FDevice.Open()) return false;
+    if (FDevice && !FDevice->Open()) return false;
     if (FLoadStarted) {
-        AudioLock lock;
+        std::optional<AudioLock> lock;
+        if (FDevice) lock.emplace(*FDevice);
         Adopt();
         return !FFailed;
     }
     std::string path = FindSoundFont();
     if (path.empty()) return false;
     FLoadStarted = true;
+    RouteSynthLog();
+    if (!FDevice) {
+        Load(std::move(path));
+        Adopt();
+        return !FFailed;
+    }
     Mix_HookMusic(&Sequencer::Mix, this);
     FLoader = std::thread(&Sequencer::Load, this, std::move(path));
     return true;
@@ -71,6 +85,7 @@ void Sequencer::Load(std::string path) {
         fluid_settings_setnum(FSettings, "synth.gain", 0.5);
         fluid_settings_setint(FSettings, "synth.reverb.active", 0);
         fluid_settings_setint(FSettings, "synth.chorus.active", 0);
+        fluid_settings_setint(FSettings, "synth.polyphony", kPolyphony);
         synth = new_fluid_synth(FSettings);
     }
     if (synth && fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED) {
@@ -85,17 +100,12 @@ void Sequencer::Adopt() {
     if (FSynth || FFailed || !FLoadStarted) return;
     const LoadState state = FLoadState.load(std::memory_order_acquire);
     if (state == Loading) return;
-    if (state == Failed) {
-        FFailed = true;
-        for (Piece* piece : FPieces) {
-            if (!piece->wanted) continue;
-            piece->wanted = false;
-            piece->ended(false);
-        }
-    } else {
-        FSynth = FLoadedSynth;
-        for (Piece* piece : FPieces)
-            if (piece->wanted) StartPlayer(*piece);
+    if (state == Failed) FFailed = true;
+    else FSynth = FLoadedSynth;
+    for (Piece* piece : FPieces) {
+        if (piece->state != Piece::State::Waiting) continue;
+        if (FSynth) StartPlayer(*piece);
+        else Over(*piece, false);
     }
     UpdateBusy();
 }
@@ -110,14 +120,12 @@ void Sequencer::Remove(Piece& piece) {
 void Sequencer::Start(Piece& piece, std::uint32_t tick) {
     Adopt();
     EndPlayer(piece);
-    piece.wanted = true;
     piece.fromTick = tick;
-    if (FSynth) {
-        StartPlayer(piece);
-    } else if (FFailed) {
-        piece.wanted = false;
-        piece.ended(false);
-    }
+    piece.startFrame = FFrames;
+    piece.state = Piece::State::Waiting;
+    if (tick >= piece.endTick) Over(piece, true);
+    else if (FSynth) StartPlayer(piece);
+    else if (FFailed) Over(piece, false);
     UpdateBusy();
 }
 
@@ -127,7 +135,7 @@ std::uint32_t Sequencer::Stop(Piece& piece) {
                      : piece.fromTick;
     const bool sounded = piece.player != nullptr;
     EndPlayer(piece);
-    piece.wanted = false;
+    piece.state = Piece::State::Idle;
     if (sounded) {
         fluid_synth_all_sounds_off(FSynth, -1);
         fluid_synth_system_reset(FSynth);
@@ -141,8 +149,7 @@ void Sequencer::StartPlayer(Piece& piece) {
     if (!player || fluid_player_add_mem(player, piece.smf.data(), piece.smf.size()) != FLUID_OK ||
         fluid_player_play(player) != FLUID_OK) {
         if (player) delete_fluid_player(player);
-        piece.wanted = false;
-        piece.ended(false);
+        Over(piece, false);
         return;
     }
     if (piece.fromTick) {
@@ -155,7 +162,14 @@ void Sequencer::StartPlayer(Piece& piece) {
         fluid_synth_all_sounds_off(FSynth, -1);
     }
     piece.player = player;
-    UpdateBusy();
+    piece.state = Piece::State::Playing;
+}
+
+// Its end is told once its shortest time has passed on the clock (Render).
+void Sequencer::Over(Piece& piece, bool played) {
+    EndPlayer(piece);
+    piece.state = Piece::State::Over;
+    piece.played = played;
 }
 
 void Sequencer::EndPlayer(Piece& piece) {
@@ -166,36 +180,40 @@ void Sequencer::EndPlayer(Piece& piece) {
 }
 
 bool Sequencer::Playing() const {
-    return std::any_of(FPieces.begin(), FPieces.end(), [](const Piece* p) { return p->wanted; });
+    return std::any_of(FPieces.begin(), FPieces.end(), [](const Piece* p) { return p->Wanted(); });
 }
 
 void Sequencer::UpdateBusy() {
-    // A piece waiting for the soundfont keeps the device running, so that
-    // the mixer adopts the synthesizer as soon as it is there.
-    FDevice.SetBusy(AudioDevice::Music, Playing());
+    // A piece waiting for the soundfont or for its shortest time keeps the
+    // device running, so that the mixer adopts the synthesizer and the
+    // clock goes on.
+    if (FDevice) FDevice->SetBusy(AudioDevice::Music, Playing());
+}
+
+void Sequencer::Render(std::int16_t* stereo, int frames) {
+    Adopt();
+    // Once nothing plays, what still rings in the synthesizer is not heard:
+    // a stop is silent at once.
+    if (FSynth && Playing())
+        fluid_synth_write_s16(FSynth, frames, stereo, 0, 2, stereo, 1, 2);
+    else
+        std::memset(stereo, 0, static_cast<std::size_t>(frames) * 2 * sizeof *stereo);
+    FFrames += static_cast<std::uint64_t>(frames);
+    constexpr std::uint64_t kShortestFrames = std::uint64_t{AudioDevice::kRate} * kShortestPlayMs / 1000;
+    for (Piece* piece : FPieces) {
+        // A piece ends with its last event; FluidSynth's own end comes only after the release tail.
+        if (piece->state == Piece::State::Playing &&
+            (fluid_player_get_status(piece->player) == FLUID_PLAYER_DONE ||
+             static_cast<std::uint32_t>(std::max(0, fluid_player_get_current_tick(piece->player))) >= piece->endTick))
+            Over(*piece, true);
+        if (piece->state != Piece::State::Over || FFrames - piece->startFrame < kShortestFrames) continue;
+        piece->state = Piece::State::Idle;
+        piece->ended(piece->played);
+    }
+    UpdateBusy();
 }
 
 // The audio thread, with the audio lock held.
 void Sequencer::Mix(void* data, std::uint8_t* stream, int bytes) {
-    auto& self = *static_cast<Sequencer*>(data);
-    self.Adopt();
-    // Once nothing plays, what still rings in the synthesizer is not heard:
-    // a stop is silent at once.
-    if (!self.FSynth || !self.Playing()) {
-        std::memset(stream, 0, static_cast<std::size_t>(bytes));
-        return;
-    }
-    const int frames = bytes / (2 * AudioDevice::kChannels);
-    fluid_synth_write_s16(self.FSynth, frames, stream, 0, 2, stream, 1, 2);
-    // A piece ends with its last event; FluidSynth's own end comes only after the release tail.
-    for (Piece* piece : self.FPieces) {
-        if (!piece->player) continue;
-        if (fluid_player_get_status(piece->player) != FLUID_PLAYER_DONE &&
-            static_cast<std::uint32_t>(std::max(0, fluid_player_get_current_tick(piece->player))) < piece->endTick)
-            continue;
-        self.EndPlayer(*piece);
-        piece->wanted = false;
-        piece->ended(true);
-    }
-    self.UpdateBusy();
+    static_cast<Sequencer*>(data)->Render(reinterpret_cast<std::int16_t*>(stream), bytes / (2 * AudioDevice::kChannels));
 }

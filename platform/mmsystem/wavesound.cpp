@@ -12,8 +12,9 @@
 
 #include "platform/mmsystem/audiodevice.h"
 #include "platform/mmsystem/mmsystem.h"
-#include "platform/mmsystem/observerstate.h"
+#include "platform/mmsystem/observer.h"
 #include "platform/mmsystem/wave.h"
+#include "platform/windows/windowsystemobject.h"
 
 namespace {
 
@@ -36,17 +37,16 @@ std::vector<std::uint8_t> ToDeviceFormat(const WaveSound& sound) {
     return out;
 }
 
+// The sound of one window system, made and ended with it.
 class WaveService {
 public:
-    static WaveService& Instance() {
-        static WaveService service;
-        return service;
-    }
-
     ~WaveService() {
-        if (!FHooked) return;
+        if (Hooked != this) return;
         Mix_ChannelFinished(nullptr);
+        Hooked = nullptr;
         Halt();
+        AudioLock lock(FDevice);
+        FDevice.SetBusy(AudioDevice::Wave, false);
     }
 
     BOOL Play(const std::uint8_t* image, UINT flags);
@@ -61,12 +61,13 @@ public:
     }
 
 private:
-    WaveService() = default;
+    // SDL_mixer's hook takes no data: the service that set it.
+    static inline WaveService* Hooked = nullptr;
 
     // Audio thread, or the caller of a halt; the audio lock is held.
     static void Finished(int channel) {
-        if (channel != kWaveChannel) return;
-        WaveService& self = Instance();
+        if (channel != kWaveChannel || !Hooked) return;
+        WaveService& self = *Hooked;
         self.FDevice.SetBusy(AudioDevice::Wave, false);
         {
             std::lock_guard guard(self.FDoneMutex);
@@ -75,8 +76,7 @@ private:
         self.FDone.notify_all();
     }
 
-    AudioDevice& FDevice = AudioDevice::Instance();
-    bool FHooked = false;
+    AudioDevice& FDevice = CurrentTable<AudioDevice>();
     Mix_Chunk* FChunk = nullptr;
     std::vector<std::uint8_t> FSamples;
     std::mutex FDoneMutex;
@@ -95,9 +95,9 @@ BOOL WaveService::Play(const std::uint8_t* image, UINT flags) {
     if (!length || *length > kMaxWaveImageBytes) return FALSE;
     const auto sound = ParseWave({image, *length});
     if (!sound || !FDevice.Open()) return FALSE;
-    if (!FHooked) {
+    if (Hooked != this) {
+        Hooked = this;
         Mix_ChannelFinished(&WaveService::Finished);
-        FHooked = true;
     }
     if (sound->samples.empty()) return TRUE;
     FSamples = ToDeviceFormat(*sound);
@@ -106,7 +106,7 @@ BOOL WaveService::Play(const std::uint8_t* image, UINT flags) {
     if (!FChunk) return FALSE;
     std::uint64_t id;
     {
-        AudioLock lock;
+        AudioLock lock(FDevice);
         {
             std::lock_guard guard(FDoneMutex);
             id = ++FStarted;
@@ -131,7 +131,9 @@ BOOL WaveService::Play(const std::uint8_t* image, UINT flags) {
 }  // namespace
 
 BOOL sndPlaySoundA(const char* sound, UINT flags) {
-    const BOOL result = WaveService::Instance().Play(reinterpret_cast<const std::uint8_t*>(sound), flags);
-    if (gMultimediaObserver.onSound) gMultimediaObserver.onSound(sound, flags, result);
+    WindowSystem* system = WindowSystem::Current();
+    const BOOL result = system && system->Table<WaveService>().Play(reinterpret_cast<const std::uint8_t*>(sound), flags);
+    if (const auto* observer = ExistingTable<MultimediaObserver>(); observer && observer->onSound)
+        observer->onSound(sound, flags, result);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -16,6 +18,10 @@
 #include "platform/windows/window.h"
 #include "tests/support/events.h"
 
+namespace {
+constexpr std::size_t kMaxCommands = 100'000;
+}  // namespace
+
 void GameTest::SetUp() {
     SessionTest::SetUp();
     // The program's global form pointer, as a new process has it (an earlier
@@ -28,9 +34,17 @@ void GameTest::SetUp() {
         .onCommand = [this](const char* command, MCIERROR result) {
             commands.emplace_back(command);
             results.push_back(result);
+            // Posted messages never wait, so the backend's bounds cannot see
+            // a game that replays its music without end.
+            if (commands.size() > kMaxCommands) {
+                // On standard output: a test may have taken standard error.
+                std::printf("more than %zu MCI commands; a loop that never ends?\n", kMaxCommands);
+                std::fflush(stdout);
+                std::abort();
+            }
         },
-        .onSound = [this](const char* image, UINT flags, BOOL) {
-            sounds.push_back({SoundName(image), flags, backend->NowMs(), Hamster()});
+        .onSound = [this](const char* image, UINT flags, BOOL result) {
+            sounds.push_back({SoundName(image), flags, backend->NowMs(), Hamster(), result});
         },
     });
 }

@@ -34,6 +34,7 @@ struct SoundCall {
     UINT flags;
     std::uint64_t atMs;
     POINT hamster;      // where the hamster stood at that moment
+    BOOL result;
 };
 
 class GameTest : public SessionTest {

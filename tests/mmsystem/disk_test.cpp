@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/mmsystem.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/mmsystem/fixtures.h"
 #include "tests/mmsystem/tempfile.h"
 
@@ -21,11 +24,16 @@ constexpr std::size_t kBytesPerMs = 44100 * 4 / 1000;
 // What the device may still play of sound mixed before a stop: a few buffers.
 constexpr std::size_t kStopSlack = 4 * 512 * 4;
 
+// Made in a window system, whose audio device it opens.
 class DiskOutput {
 public:
-    static DiskOutput& Instance() {
-        static DiskOutput output;
-        return output;
+    DiskOutput() : FPath(std::filesystem::temp_directory_path() / ("mm-disk-" + std::to_string(getpid()) + ".raw")) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", FPath.c_str(), 1);
+        // The device opens with the first sound; this one is silent.
+        const Bytes silence = Riff("WAVE", {Chunk("fmt ", FmtBody(1, 1, 44100, 16)),
+                                            Chunk("data", Bytes(64, 0))});
+        sndPlaySoundA(reinterpret_cast<const char*>(silence.data()), SND_MEMORY | SND_ASYNC);
     }
     ~DiskOutput() { std::filesystem::remove(FPath); }
 
@@ -54,14 +62,6 @@ public:
     }
 
 private:
-    DiskOutput() : FPath(std::filesystem::temp_directory_path() / ("mm-disk-" + std::to_string(getpid()) + ".raw")) {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", FPath.c_str(), 1);
-        // The device opens with the first sound; this one is silent.
-        const Bytes silence = Riff("WAVE", {Chunk("fmt ", FmtBody(1, 1, 44100, 16)),
-                                            Chunk("data", Bytes(64, 0))});
-        sndPlaySoundA(reinterpret_cast<const char*>(silence.data()), SND_MEMORY | SND_ASYNC);
-    }
     std::filesystem::path FPath;
 };
 
@@ -74,7 +74,8 @@ bool Loud(const std::vector<std::int16_t>& samples) {
 const char* Image(const Bytes& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
 
 TEST(DiskOutput, WaveIsHeardWhileItPlaysAndSilentAfterStop) {
-    DiskOutput& out = DiskOutput::Instance();
+    WindowSystem system(std::make_unique<HeadlessBackend>());
+    DiskOutput out;
     EXPECT_TRUE(Silent(out.Next(50)));
     const Bytes wave = Wave(1, 11025, 8, 2000);
     ASSERT_TRUE(sndPlaySoundA(Image(wave), SND_MEMORY | SND_ASYNC));
@@ -84,7 +85,8 @@ TEST(DiskOutput, WaveIsHeardWhileItPlaysAndSilentAfterStop) {
 }
 
 TEST(DiskOutput, ASecondSoundEndsTheFirst) {
-    DiskOutput& out = DiskOutput::Instance();
+    WindowSystem system(std::make_unique<HeadlessBackend>());
+    DiskOutput out;
     const Bytes longSound = Wave(2, 44100, 16, 3000);
     const Bytes shortSound = Wave(1, 22050, 16, 100);
     ASSERT_TRUE(sndPlaySoundA(Image(longSound), SND_MEMORY | SND_ASYNC));
@@ -95,7 +97,8 @@ TEST(DiskOutput, ASecondSoundEndsTheFirst) {
 }
 
 TEST(DiskOutput, LoopRepeatsUntilStopped) {
-    DiskOutput& out = DiskOutput::Instance();
+    WindowSystem system(std::make_unique<HeadlessBackend>());
+    DiskOutput out;
     const Bytes wave = Wave(1, 44100, 16, 60);
     ASSERT_TRUE(sndPlaySoundA(Image(wave), SND_MEMORY | SND_ASYNC | SND_LOOP));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -105,7 +108,8 @@ TEST(DiskOutput, LoopRepeatsUntilStopped) {
 }
 
 TEST(DiskOutput, MusicIsHeardWhileItPlaysAndSilentAfterStop) {
-    DiskOutput& out = DiskOutput::Instance();
+    WindowSystem system(std::make_unique<HeadlessBackend>());
+    DiskOutput out;
     TempFile music("disk.rmi", Rmid(Smf(12)));
     ASSERT_EQ(mciSendString(("open \"" + music.Path() + "\" alias Background").c_str(), nullptr, 0, nullptr), 0u);
     ASSERT_EQ(mciSendString("play Background from 0", nullptr, 0, nullptr), 0u);

@@ -95,6 +95,55 @@ inline Bytes Smf(int notes, std::uint32_t microsPerQuarter = 500000) {
     return out;
 }
 
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline Bytes Header(int format, int tracks, int division) {
+    Bytes out;
+    PutTag(out, "MThd");
+    PutBe(out, 6, 4);
+    PutBe(out, static_cast<std::uint32_t>(format), 2);
+    PutBe(out, static_cast<std::uint32_t>(tracks), 2);
+    PutBe(out, static_cast<std::uint32_t>(division), 2);
+    return out;
+}
+
+inline Bytes Track(const Bytes& events) {
+    Bytes out;
+    PutTag(out, "MTrk");
+    PutBe(out, static_cast<std::uint32_t>(events.size()), 4);
+    out.insert(out.end(), events.begin(), events.end());
+    return out;
+}
+
+inline Bytes EndOfTrack() { return {0x00, 0xFF, 0x2F, 0x00}; }
+
+// Files the synthesizer's own reader refuses, each one note of half a second
+// (the first in SMPTE time, the others at 120 bpm and 96 ticks a quarter).
+struct OddForm {
+    const char* name;
+    Bytes bytes;
+};
+inline std::vector<OddForm> OddForms() {
+    const Bytes note = Join({{0x00, 0x90, 60, 100}, {0x60, 0x80, 60, 0}, EndOfTrack()});
+    const Bytes smpteNote = Join({{0x00, 0x90, 60, 100}, {0x83, 0x74, 0x80, 60, 0}, EndOfTrack()});   // 500 of 1000 a second
+    Bytes longHeader = Header(0, 1, 96);
+    longHeader[7] = 8;
+    longHeader.insert(longHeader.end(), {0, 0});
+    return {
+        {"SMPTE division", Join({Header(0, 1, 0xE728), Track(smpteNote)})},
+        {"an F7 escape", Join({Header(0, 1, 96), Track(Join({{0x00, 0xF7, 0x02, 0xF3, 0x01}, note}))})},
+        {"a header of eight bytes", Join({longHeader, Track(note)})},
+        {"an unknown chunk before the track", Join({Header(0, 1, 96), Bytes{'X', 'F', 'I', 'H', 0, 0, 0, 1, 7}, Track(note)})},
+    };
+}
+
+// The shortest piece: one empty track, over at tick 0.
+inline Bytes EmptyPiece() { return Join({Header(0, 1, 96), Track(EndOfTrack())}); }
+
 inline Bytes Rmid(const Bytes& smf) { return Riff("RMID", {Chunk("data", smf)}); }
 
 }  // namespace fixtures

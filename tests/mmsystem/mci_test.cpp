@@ -68,7 +68,6 @@ protected:
         FId = std::stol(id);
     }
     void TearDown() override {
-        Send("close Background");
         DestroyWindow(FWindow);
         FSystem.reset();
     }
@@ -180,6 +179,7 @@ TEST_F(MciNotify, OpenCloseAndNotifyForThemselves) {
 }
 
 TEST(MciErrors, CommandsGiveTheirCodes) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     TempFile music("errors.mid", Smf(1));
     TempFile damaged("damaged.mid", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1});
     TempFile wave("sound.wav", Wave(1, 8000, 8, 10));
@@ -218,6 +218,7 @@ TEST(MciErrors, CommandsGiveTheirCodes) {
 // Paths where a music file is expected but something else sits. Each open
 // fails with its code; none may block, read without end or stay open.
 TEST(MciErrors, HostileMusicPathsAreRefused) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const auto dir = std::filesystem::temp_directory_path() / ("flitz-hostile-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const auto fifo = dir / "fifo.rmi", folder = dir / "folder.rmi", huge = dir / "huge.rmi",
@@ -263,6 +264,20 @@ TEST(MciErrors, HostileMusicPathsAreRefused) {
     }
     ::close(listener);
     std::filesystem::remove_all(dir);
+}
+
+// What one window system opened ends with it: the next can use the alias
+// again, and nothing works without a window system.
+TEST(MciErrors, DevicesEndWithTheirWindowSystem) {
+    TempFile music("twice.mid", Smf(1));
+    const std::string open = "open \"" + music.Path() + "\" alias Background";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        WindowSystem system(std::make_unique<HeadlessBackend>());
+        EXPECT_EQ(mciSendString(open.c_str(), nullptr, 0, nullptr), 0u);
+        EXPECT_EQ(mciSendString("play Background from 0", nullptr, 0, nullptr), 0u);
+    }
+    EXPECT_EQ(mciSendString(open.c_str(), nullptr, 0, nullptr), MCIERR_INTERNAL);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backends/headless/headless_backend.h"
 #include "platform/mmsystem/mmsystem.h"
 #include "platform/mmsystem/observer.h"
+#include "platform/windows/windowsystemobject.h"
 #include "tests/mmsystem/fixtures.h"
 
 using namespace fixtures;
@@ -15,6 +18,7 @@ namespace {
 const char* Image(const Bytes& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
 
 TEST(SndPlaySound, SynchronousPlayReturnsWhenTheSoundHasEnded) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const Bytes wave = Wave(1, 11025, 8, 300);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(sndPlaySoundA(Image(wave), SND_MEMORY | SND_SYNC), TRUE);
@@ -23,6 +27,7 @@ TEST(SndPlaySound, SynchronousPlayReturnsWhenTheSoundHasEnded) {
 }
 
 TEST(SndPlaySound, ResultsByImageAndFlags) {
+    WindowSystem system(std::make_unique<HeadlessBackend>());
     const Bytes good = Wave(2, 44100, 16, 20);
     const Bytes silentEmpty = Riff("WAVE", {Chunk("fmt ", FmtBody(1, 1, 8000, 8)), Chunk("data", {})});
     const Bytes noChannels = Riff("WAVE", {Chunk("fmt ", FmtBody(1, 0, 8000, 8)), Chunk("data", Bytes(8, 1))});
@@ -55,6 +60,7 @@ TEST(SndPlaySound, ResultsByImageAndFlags) {
 }
 
 TEST(MultimediaObserver, SeesEachCallWithItsResult) {
+    auto system = std::make_unique<WindowSystem>(std::make_unique<HeadlessBackend>());
     struct Sound {
         const char* image;
         UINT flags;
@@ -73,6 +79,9 @@ TEST(MultimediaObserver, SeesEachCallWithItsResult) {
     mciSendString("bogus", nullptr, 0, nullptr);
     SetMultimediaObserver({});
     sndPlaySoundA(nullptr, SND_MEMORY);
+    SetMultimediaObserver(observer);
+    system.reset();
+    sndPlaySoundA(nullptr, SND_MEMORY);   // the observer ended with its window system
 
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].image, Image(wave));

@@ -282,4 +282,20 @@ TEST_F(QueueTest, WithoutAWindowSystemCallsFailClearly) {
     SetUp();
 }
 
+// Handles are never reused in a process, so a message posted to a window
+// of a window system that has ended never reaches one of the next.
+TEST_F(QueueTest, AWindowOfAnEndedWindowSystemIsNoneOfTheNext) {
+    Recorder& first = Proc();
+    const HWND old = Make(first, {0, 0, 10, 10});
+    TearDown();
+    SetUp();
+    Recorder& second = Proc();
+    const HWND now = Make(second, {0, 0, 10, 10});
+    EXPECT_NE(now, old);
+    EXPECT_FALSE(IsWindow(old));
+    PostMessage(old, WM_USER, 0, 0);
+    Drain();
+    EXPECT_TRUE(second.Of(WM_USER).empty()) << "the new window got what was meant for the old";
+}
+
 }  // namespace

@@ -1,4 +1,0 @@
-#pragma once
-#include "platform/mmsystem/observer.h"
-
-extern MultimediaObserver gMultimediaObserver;
