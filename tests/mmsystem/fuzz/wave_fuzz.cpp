@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
+#include "platform/classes/memorystream.h"
 #include "platform/mmsystem/wave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)sink;
     }
     // An image the wave player accepts is read by the sound service up to
-    // the length its header declares: that length must lie inside.
+    // the length its header declares: that length must lie inside. The
+    // service gets the player's memory, zeros past its end included.
+    std::vector<std::uint8_t> held(data, data + size);
+    held.resize(size + Classes::TMemoryStream::kZeroTail);
     if (!image.empty() && RiffSizesFit(image))
-        if (const auto length = RiffImageLength(data); length && *length > size) std::abort();
+        if (const auto length = RiffImageLength(held.data()); length && *length > size) std::abort();
     return 0;
 }
