@@ -232,6 +232,9 @@ NOT_OFFERED = {
     "openbox": {START: FIXED, INFO: FIXED, GAME: FIXED, RESULTS: FIXED},
     "icewm": {START: FIXED | {"MINIMIZE"}, INFO: FIXED | {"MINIMIZE"}, GAME: FIXED,
               RESULTS: FIXED | {"MINIMIZE", "CLOSE"}},
+    # Full screen is not offered for a fixed frame either.
+    "mutter": {GAME: FIXED | {"FULLSCREEN"}},
+    "kwin": {GAME: FIXED | {"FULLSCREEN"}},
 }
 
 
@@ -243,9 +246,11 @@ def expect_frame(screen, window, title):
     if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (width, height, width, height):
         raise Failure(f"'{title}' ({width}x{height}) has the size hints min {hints.min_width}x{hints.min_height}, "
                       f"max {hints.max_width}x{hints.max_height}")
-    # The window manager sets them once it manages the window.
-    offered = within(2, lambda: screen.allowed_actions(window)) or set()
-    wrong = offered & NOT_OFFERED[screen.window_manager()][title]
+    # The window manager sets them once it manages the window, and again
+    # soon after the hints change.
+    not_offered = NOT_OFFERED[screen.window_manager()][title]
+    within(2, lambda: (lambda offered: offered and not offered & not_offered)(screen.allowed_actions(window)))
+    wrong = screen.allowed_actions(window) & not_offered
     if wrong:
         raise Failure(f"{screen.window_manager()} offers {sorted(wrong)} for '{title}'")
 
