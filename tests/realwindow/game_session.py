@@ -461,13 +461,13 @@ FULL_FACTOR, FULL_OFFSET = 2, (8, 59)
 SIZE_LIMITS = 16 | 32  # PMinSize, PMaxSize
 
 
-def switch_full_screen(screen, window, how, on):
+def switch_full_screen(screen, window, how, on, key="F11"):
     """By the key in the focused window, or by the window manager's own action."""
     if how == "key":
         gx.activate(window)
         if not within(3, lambda: screen.active() == window.id):
             raise Failure(f"window {window.id} did not get the focus for the key")
-        gx.key("F11")
+        gx.key(key)
     else:
         subprocess.run(["wmctrl", "-i", "-r", str(window.id), "-b", ("add" if on else "remove") + ",fullscreen"],
                        check=True)
@@ -585,7 +585,7 @@ def full_screen(how):
     """F11 (how "key") or the window manager's action ("wm") on a 1280 x 1024
     screen: the start dialog full screen by the window manager's action
     only, back as it was after the games; the game window full screen and
-    back, then again and closed; the
+    back, then again (Alt+Enter for the key) and closed; the
     next game, of five shots, opens full screen: the sight enlarged, a hit
     on the enlarged hamster, a click on the black that is no shot, back to
     the window for the last shot."""
@@ -615,7 +615,7 @@ def full_screen(how):
         expect_enlarged(screen, game, backdrop)
         switch_full_screen(screen, game, how, False)
         expect_windowed(screen, game)
-        switch_full_screen(screen, game, how, True)
+        switch_full_screen(screen, game, how, True, key="alt+Return")
         expect_full_screen(screen, game)
         screen.request_close(game)
         program.window(RESULTS)
