@@ -50,6 +50,52 @@ TEST(ToProgramPixels, GivesThePixelThePointLiesInOnBothSidesOfTheOrigin) {
         EXPECT_EQ(ToProgramPixels(physical, scale), expected) << physical << " at scale " << scale;
 }
 
+TEST(FullScreenEnlargement, TakesTheLargestWholeFactorThatFitsAtLeastTheDesktopsAndCentres) {
+    struct Case {
+        SIZE client, monitor;
+        int desktopScale;
+        Enlargement expected;
+    };
+    const Case cases[] = {
+        {{632, 453}, {1280, 1024}, 1, {2, {8, 59}}},     {{632, 453}, {1024, 768}, 1, {1, {196, 157}}},
+        {{632, 453}, {1920, 1080}, 1, {2, {328, 87}}},   {{632, 453}, {2560, 1600}, 1, {3, {332, 120}}},
+        {{632, 453}, {3840, 2160}, 2, {4, {656, 174}}},  {{632, 453}, {1264, 906}, 1, {2, {0, 0}}},
+        {{632, 453}, {1263, 906}, 1, {1, {315, 226}}},   {{632, 453}, {1024, 768}, 2, {2, {-120, -69}}},
+        {{632, 453}, {600, 400}, 1, {1, {-16, -26}}},    {{367, 255}, {1280, 1024}, 1, {3, {89, 129}}},
+        {{0, 0}, {1280, 1024}, 1, {1, {640, 512}}},
+    };
+    for (const Case& c : cases) {
+        const Enlargement got = FullScreenEnlargement(c.client, c.monitor, c.desktopScale);
+        EXPECT_EQ(got, c.expected) << c.client.cx << "x" << c.client.cy << " on " << c.monitor.cx << "x"
+                                   << c.monitor.cy << " at desktop scale " << c.desktopScale << ": got factor "
+                                   << got.scale << " at " << got.offset.x << "," << got.offset.y;
+    }
+}
+
+// The game window full screen on 1280 x 1024: factor 2, picture at 8,59.
+TEST(FullScreenEnlargement, MapsThePointerBackAndTellsThePictureFromTheBlackAroundIt) {
+    const SIZE client{632, 453};
+    const Enlargement e{2, {8, 59}};
+    struct Case {
+        POINT physical, program;
+        bool onPicture;
+    };
+    const Case cases[] = {
+        {{8, 59}, {0, 0}, true},        {{9, 60}, {0, 0}, true},         {{10, 59}, {1, 0}, true},
+        {{7, 59}, {-1, 0}, false},      {{8, 58}, {0, -1}, false},       {{0, 0}, {-4, -30}, false},
+        {{1271, 964}, {631, 452}, true}, {{1272, 964}, {632, 452}, false}, {{1271, 965}, {631, 453}, false},
+        {{1279, 1023}, {635, 482}, false}, {{702, 321}, {347, 131}, true},
+    };
+    for (const Case& c : cases) {
+        const POINT got = ToProgramPixels(c.physical, e);
+        EXPECT_EQ(got, c.program) << c.physical.x << "," << c.physical.y << " gave " << got.x << "," << got.y;
+        EXPECT_EQ(OnPicture(c.physical, e, client), c.onPicture) << c.physical.x << "," << c.physical.y;
+    }
+    // Windowed at the desktop's scale nothing moves: only the window's own area is the picture.
+    EXPECT_TRUE(OnPicture({1263, 905}, Enlargement{2, {}}, client));
+    EXPECT_FALSE(OnPicture({1264, 905}, Enlargement{2, {}}, client));
+}
+
 // Three blocks of 3 x 3 per row of the rectangle, the destination wider
 // than them: what lies beyond the blocks stays as it was.
 TEST(EnlargeRect, WritesEachPixelOfTheRectangleAsABlockAndNothingElse) {

@@ -11,6 +11,8 @@ scaled:  the start dialog at Xft.dpi 96, then the program at Xft.dpi 192 on
          for pixel, the sight doubled, a hit clicked at doubled coordinates.
 crowded: Xft.dpi 192 on a screen the doubled game window would not fit:
          the start dialog at its own size.
+full_screen_key, full_screen_wm: the game window full screen and back by
+         F11 or by the window manager's own action (full_screen).
 desktop: under a compositing window manager: ten Info boxes in a row, each
          on the screen (the root window's picture) as the box itself holds
          it, never black; three games, after each the start dialog back
@@ -230,6 +232,9 @@ NOT_OFFERED = {
     "openbox": {START: FIXED, INFO: FIXED, GAME: FIXED, RESULTS: FIXED},
     "icewm": {START: FIXED | {"MINIMIZE"}, INFO: FIXED | {"MINIMIZE"}, GAME: FIXED,
               RESULTS: FIXED | {"MINIMIZE", "CLOSE"}},
+    # Full screen is not offered for a fixed frame either.
+    "mutter": {GAME: FIXED | {"FULLSCREEN"}},
+    "kwin": {GAME: FIXED | {"FULLSCREEN"}},
 }
 
 
@@ -241,9 +246,11 @@ def expect_frame(screen, window, title):
     if (hints.min_width, hints.min_height, hints.max_width, hints.max_height) != (width, height, width, height):
         raise Failure(f"'{title}' ({width}x{height}) has the size hints min {hints.min_width}x{hints.min_height}, "
                       f"max {hints.max_width}x{hints.max_height}")
-    # The window manager sets them once it manages the window.
-    offered = within(2, lambda: screen.allowed_actions(window)) or set()
-    wrong = offered & NOT_OFFERED[screen.window_manager()][title]
+    # The window manager sets them once it manages the window, and again
+    # soon after the hints change.
+    not_offered = NOT_OFFERED[screen.window_manager()][title]
+    within(2, lambda: (lambda offered: offered and not offered & not_offered)(screen.allowed_actions(window)))
+    wrong = screen.allowed_actions(window) & not_offered
     if wrong:
         raise Failure(f"{screen.window_manager()} offers {sorted(wrong)} for '{title}'")
 
@@ -447,6 +454,205 @@ def crowded(screen, program, resources, audio_file):
     screen.request_close(start)
 
 
+FULL_SCREEN = "_NET_WM_STATE_FULLSCREEN"
+SHOTS_DOWN = (153, 81)  # the lower half of the shot count's arrows
+# The game window on a 1280 x 1024 monitor: the largest whole factor and the picture centred.
+FULL_FACTOR, FULL_OFFSET = 2, (8, 59)
+SIZE_LIMITS = 16 | 32  # PMinSize, PMaxSize
+
+
+def switch_full_screen(screen, window, how, on, key="F11"):
+    """By the key in the focused window, or by the window manager's own action."""
+    if how == "key":
+        gx.activate(window)
+        if not within(3, lambda: screen.active() == window.id):
+            raise Failure(f"window {window.id} did not get the focus for the key")
+        gx.key(key)
+    else:
+        subprocess.run(["wmctrl", "-i", "-r", str(window.id), "-b", ("add" if on else "remove") + ",fullscreen"],
+                       check=True)
+
+
+def expect_full_screen(screen, window, title=GAME):
+    """The client covers the screen, the window manager calls it full screen,
+    and the frame's size limits are let go."""
+    def covered():
+        return (screen.geometry(window) == (0, 0, screen.width, screen.height)
+                and FULL_SCREEN in screen.role(window)[2] and not window.get_wm_normal_hints().flags & SIZE_LIMITS)
+    if not within(5, covered):
+        raise Failure(f"'{title}' is at {screen.geometry(window)} with the states "
+                      f"{sorted(screen.role(window)[2])} and size hints {window.get_wm_normal_hints().flags:#x}, "
+                      f"expected 0,0 {screen.width}x{screen.height}, {FULL_SCREEN}, no size limits")
+
+
+def expect_windowed(screen, window):
+    """Back at its size and place, its size fixed again."""
+    expect_centred(screen, window, GAME, 632, 453)
+    if FULL_SCREEN in screen.role(window)[2]:
+        raise Failure("the game window is still full screen to the window manager")
+    expect_frame(screen, window, GAME)
+
+
+def expect_enlarged(screen, window, backdrop):
+    """Black around the picture; the picture all blocks of FULL_FACTOR x
+    FULL_FACTOR pixels, the backdrop but for at most a hamster."""
+    (left, top), scale = FULL_OFFSET, FULL_FACTOR
+    width, height = backdrop.width * scale, backdrop.height * scale
+
+    def problems():
+        shot = screen.screenshot(window)
+        around = [shot.crop(0, 0, shot.width, top), shot.crop(0, top + height, shot.width, shot.height - top - height),
+                  shot.crop(0, top, left, height), shot.crop(left + width, top, shot.width - left - width, height)]
+        if any(any(part.rgb) for part in around):
+            return "not black around the picture"
+        picture = shot.crop(left, top, width, height)
+        small = gx.Image(backdrop.width, backdrop.height, b"".join(
+            picture.rgb[y * scale * width * 3 + x * scale * 3:][:3]
+            for y in range(backdrop.height) for x in range(backdrop.width)))
+        if small.enlarged(scale).rgb != picture.rgb:
+            return f"the picture is not made of {scale}x{scale} blocks"
+        differing = sum(small.rgb[i:i + 3] != backdrop.rgb[i:i + 3] for i in range(0, len(small.rgb), 3))
+        if differing > HAMSTER_SIZE[0] * HAMSTER_SIZE[1]:
+            return f"{differing} of the picture's pixels differ from the backdrop"
+        return None
+    if within(5, lambda: not problems(), interval=0.2) is None:
+        raise Failure(f"full screen at {left},{top}, factor {scale}: {problems()}")
+
+
+def first_differing(a, b):
+    """The index of the first byte where two byte strings of one length differ."""
+    same, differs = 0, len(a)
+    while differs - same > 1:
+        middle = (same + differs) // 2
+        if a[:middle] == b[:middle]:
+            same = middle
+        else:
+            differs = middle
+    return same if a[:same + 1] != b[:same + 1] else differs
+
+
+def hit_where_it_is(screen, game, resources, scale, offset):
+    """A hit on the hamster wherever it has jumped to, seen on the screen
+    as its enlarged picture; returns the shots it took (a jump can end before
+    the click lands)."""
+    backdrop = gx.read_picture(os.path.join(resources, "Background.bmp")).crop(0, 0, 632, 453)
+    mask = gx.read_picture(os.path.join(resources, "HamsterInv.bmp"))
+    sprite = gx.read_picture(os.path.join(resources, "Hamster.bmp"))
+    grave = gx.read_picture(os.path.join(resources, "Tod.bmp"))
+    grave_mask = gx.read_picture(os.path.join(resources, "TodInv.bmp"))
+    inside = [(x, y) for y in range(mask.height) for x in range(mask.width) if mask.pixel(x, y) == (0, 0, 0)]
+    corner = (min(p[0] for p in inside), min(p[1] for p in inside))
+    cx, cy = sum(p[0] for p in inside) / len(inside), sum(p[1] for p in inside) / len(inside)
+    aim = min(inside, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+    big = backdrop.enlarged(scale)
+    stride = big.width * 3
+
+    def row(image, y):
+        return image.rgb[y * scale * stride:(y * scale + 1) * stride]
+
+    def hamster():
+        """(picture, x, y): the screen's picture and the hamster's place on it, or None."""
+        picture = screen.screenshot(game, offset[0], offset[1], big.width, big.height)
+        rows = [y for y in range(backdrop.height) if row(picture, y) != row(big, y)]
+        if not rows or rows[-1] - rows[0] >= HAMSTER_SIZE[1]:
+            return None
+        left = min(first_differing(row(picture, y), row(big, y)) for y in rows) // 3 // scale
+        x, y = left - corner[0], rows[0] - corner[1]
+        return (picture, x, y) if 0 <= x <= 632 - HAMSTER_SIZE[0] and 0 <= y <= 453 - HAMSTER_SIZE[1] else None
+
+    for shots in (1, 2):
+        # The next jump, found and clicked at once.
+        before = hamster()
+        found = within(3, lambda: (lambda h: h if h and (not before or h[1:] != before[1:]) else None)(hamster()),
+                       interval=0)
+        if not found:
+            raise Failure("no hamster found on the full-screen picture within 3 s")
+        picture, x, y = found
+        gx.click(game, offset[0] + (x + aim[0]) * scale, offset[1] + (y + aim[1]) * scale)
+        expected = gx.composite(backdrop, x, y, mask, sprite, HAMSTER_SIZE[1]).enlarged(scale)
+        seen = picture.crop(x * scale, y * scale, *(v * scale for v in HAMSTER_SIZE))
+        if seen.rgb != expected.rgb:
+            raise Failure("the hamster at {},{} is not its picture enlarged: differs at {},{}: got {}, expected {}"
+                          .format(x, y, *gx.first_difference(seen, expected)))
+        grave_area = [offset[0] + x * scale, offset[1] + y * scale, HAMSTER_SIZE[0] * scale, GRAVE_ROWS * scale]
+        expected_grave = gx.composite(backdrop, x, y, grave_mask, grave, GRAVE_ROWS).enlarged(scale)
+        if within(2, lambda: screen.screenshot(game, *grave_area).rgb == expected_grave.rgb):
+            return shots
+    raise Failure("two clicks on the enlarged hamster, no grave")
+
+
+def full_screen(how):
+    """F11 (how "key") or the window manager's action ("wm") on a 1280 x 1024
+    screen: the start dialog full screen by the window manager's action
+    only, back as it was after the games; the game window full screen and
+    back, then again (Alt+Enter for the key) and closed; the
+    next game, of five shots, opens full screen: the sight enlarged, a hit
+    on the enlarged hamster, a click on the black that is no shot, back to
+    the window for the last shot."""
+    def steps(screen, program, resources, audio_file):
+        if (screen.width, screen.height) != (1280, 1024):
+            raise Failure(f"a {screen.width}x{screen.height} screen, expected 1280x1024")
+        backdrop = gx.read_picture(os.path.join(resources, "Background.bmp")).crop(0, 0, 632, 453)
+        start = program.window(START, seconds=30)
+        # The start dialog: no key of its own; the window manager's action
+        # enlarges it too, by 3, and it is played so.
+        switch_full_screen(screen, start, how, True)
+        factor, origin = 1, (0, 0)
+        if how == "key":
+            time.sleep(0.5)
+            expect_centred(screen, start, START, 367, 255)
+        else:
+            expect_full_screen(screen, start, START)
+            factor, origin = 3, (89, 129)
+        for _ in range(5):
+            gx.click(start, origin[0] + SHOTS_DOWN[0] * factor, origin[1] + SHOTS_DOWN[1] * factor)
+            time.sleep(0.15)
+        gx.click(start, origin[0] + START_BUTTON[0] * factor, origin[1] + START_BUTTON[1] * factor)
+        game = program.window(GAME)
+        expect_centred(screen, game, GAME, 632, 453)
+        switch_full_screen(screen, game, how, True)
+        expect_full_screen(screen, game)
+        expect_enlarged(screen, game, backdrop)
+        switch_full_screen(screen, game, how, False)
+        expect_windowed(screen, game)
+        switch_full_screen(screen, game, how, True, key="alt+Return")
+        expect_full_screen(screen, game)
+        screen.request_close(game)
+        program.window(RESULTS)
+        gx.key("Return")
+        program.gone(RESULTS)
+
+        gx.click(program.window(START), *START_BUTTON)
+        game = program.window(GAME)
+        expect_full_screen(screen, game)
+        gx.xdotool("mousemove", "--window", game.id, FULL_OFFSET[0] + 20 * FULL_FACTOR, FULL_OFFSET[1] + 430 * FULL_FACTOR)
+        expect_sight(screen, os.path.join(resources, "Cross.cur"), FULL_FACTOR)
+        quiet = quiet_tail(audio_file, 0.3)
+        shots = hit_where_it_is(screen, game, resources, FULL_FACTOR, FULL_OFFSET)
+        expect_sound(audio_file, quiet, "the hit")
+        quiet = quiet_tail(audio_file, 0.3)
+        gx.click(game, 4, 500)
+        if within(1.5, lambda: audible(samples(audio_file, quiet)), interval=0.1):
+            raise Failure("a click on the black around the picture played a sound")
+        for shot in range(shots + 1, 5):
+            quiet = quiet_tail(audio_file, 0.3)
+            gx.click(game, FULL_OFFSET[0] + 20 * FULL_FACTOR, FULL_OFFSET[1] + (400 + shot) * FULL_FACTOR)
+            expect_sound(audio_file, quiet, f"shot {shot}, a miss")
+        if RESULTS in program.shown() or GAME not in program.shown():
+            raise Failure("a game of 5 shots ended after 4 clicks on the picture and one on the black")
+        switch_full_screen(screen, game, how, False)
+        expect_windowed(screen, game)
+        gx.click(game, 20, 430)
+        program.window(RESULTS)
+        gx.key("Return")
+        program.gone(RESULTS)
+        # A dialog's full screen is not carried over: it comes back as it was first shown.
+        start = program.window(START)
+        expect_centred(screen, start, START, 367, 255)
+        screen.request_close(start)
+    return steps
+
+
 def on_screen_as_held(screen, window):
     """What the screen shows where the window is: its own pixels (a
     compositor that lost them shows black there)."""
@@ -604,7 +810,8 @@ def main():
                       "mutter_scaled": (on_wayland_desktop("mutter", 2), None),
                       "kwin": (on_wayland_desktop("kwin_wayland", 1), None),
                       "kwin_scaled": (on_wayland_desktop("kwin_wayland", 2), None),
-                      "desktop": (composited, None)}[scenario]
+                      "desktop": (composited, None),
+                      "full_screen_key": (full_screen("key"), None), "full_screen_wm": (full_screen("wm"), None)}[scenario]
     screen = gx.Screen()
     if desktop:
         screen.set_resources(desktop)

@@ -40,6 +40,24 @@ int ToProgramPixels(int physical, int scale) {
     return physical % scale < 0 ? quotient - 1 : quotient;
 }
 
+Enlargement FullScreenEnlargement(SIZE client, SIZE monitor, int desktopScale) {
+    const int across = client.cx > 0 ? monitor.cx / client.cx : 1;
+    const int down = client.cy > 0 ? monitor.cy / client.cy : 1;
+    const int scale = std::max({desktopScale, std::min(across, down), 1});
+    // A picture larger than the monitor keeps its middle on it.
+    return Enlargement{scale, POINT{(monitor.cx - client.cx * scale) / 2, (monitor.cy - client.cy * scale) / 2}};
+}
+
+POINT ToProgramPixels(POINT physical, const Enlargement& enlargement) {
+    return POINT{ToProgramPixels(physical.x - enlargement.offset.x, enlargement.scale),
+                 ToProgramPixels(physical.y - enlargement.offset.y, enlargement.scale)};
+}
+
+bool OnPicture(POINT physical, const Enlargement& enlargement, SIZE client) {
+    const POINT p = ToProgramPixels(physical, enlargement);
+    return p.x >= 0 && p.y >= 0 && p.x < client.cx && p.y < client.cy;
+}
+
 void EnlargeRect(const PixelSurface& source, const RECT& r, int scale, std::uint32_t* destination,
                  std::ptrdiff_t pitch) {
     const auto rowBytes = static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(scale) * 4;

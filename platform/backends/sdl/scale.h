@@ -20,6 +20,20 @@ int FittingScale(int scale, SIZE largest, SIZE screen);
 // A physical coordinate in program pixels; left of or above the window stays negative.
 int ToProgramPixels(int physical, int scale);
 
+// Where a window's picture lands in its native window: each program pixel a
+// scale x scale block, the picture's top-left corner at offset (physical).
+struct Enlargement {
+    int scale = 1;
+    POINT offset;
+    friend bool operator==(const Enlargement&, const Enlargement&) = default;
+};
+// Full screen: the largest whole factor at which `client` (program pixels)
+// fits `monitor`, but at least the desktop's scale; the picture centred.
+Enlargement FullScreenEnlargement(SIZE client, SIZE monitor, int desktopScale);
+POINT ToProgramPixels(POINT physical, const Enlargement& enlargement);
+// Whether a physical point lies on the picture of a client of that size.
+bool OnPicture(POINT physical, const Enlargement& enlargement, SIZE client);
+
 // Writes r of source, each pixel a scale x scale block, to destination:
 // rows of `pitch` pixels, starting where r's top-left corner lands.
 void EnlargeRect(const PixelSurface& source, const RECT& r, int scale, std::uint32_t* destination,

@@ -4,6 +4,7 @@
 #include "platform/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -88,7 +89,11 @@ struct NativeWindow {
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
     HWND owner = nullptr;
+    SIZE client{};                // in program pixels
+    bool fullScreen = false;      // as the window manager has it
     SIZE target{};                // the size of the pixels last presented into
+    Enlargement presentedAs;      // and where the picture lay in them
+    unsigned offPicture = 0;      // buttons pressed on the black around a full-screen picture
 };
 
 class SdlBackend final : public Backend {
@@ -117,9 +122,16 @@ public:
 
 private:
     void ProbeDisplay(SIZE largestWindow);
-    void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, int scale);
+    void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, const Enlargement& enlargement);
     SDL_Window* Native(HWND window) const;
-    SDL_Cursor* CursorFor(HCURSOR cursor);
+    Enlargement EnlargementOf(const NativeWindow& native) const;
+    SDL_Cursor* CursorFor(HCURSOR cursor, int scale);
+    void ApplyCursor(const NativeWindow& native);
+    bool FullScreenKey(const SDL_KeyboardEvent& key, HWND window);
+    void FollowFullScreen(HWND window, NativeWindow& native);
+    SIZE OwnSize(const NativeWindow& native) const {
+        return SIZE{native.client.cx * FScale, native.client.cy * FScale};
+    }
     void WaitWithoutWindows(std::uint64_t untilMs);
     void Deliver(const SDL_Event& event);
     void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
@@ -132,11 +144,12 @@ private:
     std::unordered_map<HWND, NativeWindow> FWindows;
     std::map<FrameStyle, RECT> FLastFrames;   // a frame not reported yet is guessed like the last of its style
     std::unordered_map<Uint32, HWND> FById;
-    std::unordered_map<HCURSOR, SDL_Cursor*> FCursors;
+    std::map<std::pair<HCURSOR, int>, SDL_Cursor*> FCursors;   // each cursor at each scale it was shown at
     std::vector<SDL_Window*> FRetired;    // hidden Wayland windows, for reuse
     std::vector<SDL_Rect> FPresentRects;   // kept between frames: no allocation per present
     std::vector<std::uint32_t> FEnlarged;  // the same, for a target of another pixel format
     int FScale = 1;
+    bool FFullScreenChosen = false;   // the last ordinary frame's choice, for the next one
     bool FX11 = false;
     bool FWayland = false;
     Uint32 FWakeEvent = 0;
@@ -172,6 +185,8 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) :
     // Elsewhere (Wayland) there are no plain images, only SDL's textures.
     FX11 = driver && SDL_strcmp(driver, "x11") == 0;
     if (FX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window manager's word on full screen comes as a change of the window's state.
+    if (FX11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     FWayland = OnWayland();
     try {
         ProbeDisplay(largestWindow);
@@ -243,6 +258,7 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     made.window = native;
     made.style = params.frame;
     made.clientOrigin = origin;
+    made.client = SIZE{width / FScale, height / FScale};
     FById[SDL_GetWindowID(native)] = window;
 }
 
@@ -272,11 +288,18 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown) {
         found->second.placedWith = Frame(found->second);
         PlaceX11Frame(native, found->second.clientOrigin, found->second.placedWith);
+        if (FFullScreenChosen && found->second.style == FrameStyle::Single)
+            found->second.fullScreen = RequestX11FullScreen(native, true);
     }
     switch (showCommand) {
         case SW_HIDE:
             SDL_HideWindow(native);
             found->second.placement = NativeWindow::Placement::NotShown;
+            if (found->second.fullScreen) {
+                // Shown again at its own size and place, or full screen by the choice.
+                found->second.fullScreen = false;
+                RestoreX11Window(native, OwnSize(found->second), found->second.clientOrigin, Frame(found->second));
+            }
             break;
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
@@ -314,6 +337,7 @@ void SdlBackend::MoveNative(HWND window, const RECT& clientOnScreen) {
     SDL_SetWindowPosition(native, found->second.clientOrigin.x, found->second.clientOrigin.y);
     const int width = std::max(1, static_cast<int>(clientOnScreen.right - clientOnScreen.left)) * FScale;
     const int height = std::max(1, static_cast<int>(clientOnScreen.bottom - clientOnScreen.top)) * FScale;
+    found->second.client = SIZE{width / FScale, height / FScale};
     FixSize(native, width, height);
     SDL_SetWindowSize(native, width, height);
 }
@@ -334,12 +358,23 @@ void SdlBackend::SetIcon(HWND window, const PixelSurface* icon) {
     SDL_FreeSurface(surface);
 }
 
-SDL_Cursor* SdlBackend::CursorFor(HCURSOR cursor) {
+SDL_Cursor* SdlBackend::CursorFor(HCURSOR cursor, int scale) {
     if (!cursor) return SDL_GetDefaultCursor();
-    auto found = FCursors.find(cursor);
+    auto found = FCursors.find({cursor, scale});
     if (found == FCursors.end())
-        found = FCursors.emplace(cursor, CreateSdlCursor(FScale == 1 ? *cursor : EnlargedCursor(*cursor, FScale))).first;
+        found = FCursors.emplace(std::pair{cursor, scale}, CreateSdlCursor(scale == 1 ? *cursor : EnlargedCursor(*cursor, scale))).first;
     return found->second ? found->second : SDL_GetDefaultCursor();
+}
+
+void SdlBackend::ApplyCursor(const NativeWindow& native) {
+    SDL_SetCursor(CursorFor(native.cursor, EnlargementOf(native).scale));
+}
+
+Enlargement SdlBackend::EnlargementOf(const NativeWindow& native) const {
+    if (!native.fullScreen) return Enlargement{FScale, {}};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    return FullScreenEnlargement(native.client, SIZE{width, height}, FScale);
 }
 
 void SdlBackend::SetCursor(HWND window, HCURSOR cursor) {
@@ -347,7 +382,7 @@ void SdlBackend::SetCursor(HWND window, HCURSOR cursor) {
     if (found == FWindows.end()) return;
     found->second.cursor = cursor;
     // SDL has one cursor for the program; it follows the window under the pointer.
-    if (SDL_GetMouseFocus() == found->second.window) SDL_SetCursor(CursorFor(cursor));
+    if (SDL_GetMouseFocus() == found->second.window) ApplyCursor(found->second);
 }
 
 void SdlBackend::Raise(HWND window) {
@@ -381,12 +416,19 @@ bool AsBoundingBox(const Region& damage) {
 }  // namespace
 
 // Each pixel as a block; straight into the target where it has the store's format.
-void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, int scale) {
+void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store,
+                               const Enlargement& enlargement) {
+    const int scale = enlargement.scale;
+    const int left = enlargement.offset.x + r.left * scale;
+    const int top = enlargement.offset.y + r.top * scale;
     const int width = (r.right - r.left) * scale;
     const int height = (r.bottom - r.top) * scale;
-    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * scale * target->pitch +
-                         r.left * scale * target->format->BytesPerPixel;
-    if (target->format->format == SDL_PIXELFORMAT_XRGB8888 && target->pitch % 4 == 0) {
+    Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(top) * target->pitch +
+                         left * target->format->BytesPerPixel;
+    if (scale == 1) {
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, store.Row(r.top) + r.left, store.width * 4,
+                          target->format->format, destination, target->pitch);
+    } else if (target->format->format == SDL_PIXELFORMAT_XRGB8888 && target->pitch % 4 == 0) {
         EnlargeRect(store, r, scale, reinterpret_cast<std::uint32_t*>(destination), target->pitch / 4);
     } else {
         FEnlarged.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -394,7 +436,7 @@ void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSu
         SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, FEnlarged.data(), width * 4, target->format->format,
                           destination, target->pitch);
     }
-    FPresentRects.push_back(SDL_Rect{r.left * scale, r.top * scale, width, height});
+    FPresentRects.push_back(SDL_Rect{left, top, width, height});
 }
 
 void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& damage) {
@@ -408,28 +450,31 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         found->second.presentFailed = true;
         return;
     }
-    // On X11 we scale the window; a Wayland compositor hands us its output's
-    // pixels, as many per program pixel as the output's scale, and new ones
-    // (all to be drawn) when that changes.
-    const int scale = FWayland ? std::max(1, target->w / std::max(1, store.width)) : FScale;
+    // On X11 we scale the window, and place the picture on a full screen; a
+    // Wayland compositor hands us its output's pixels, as many per program
+    // pixel as the output's scale. New pixels, or the picture elsewhere in
+    // them: everything drawn again, black around.
+    NativeWindow& shownIn = found->second;
+    const Enlargement enlargement = FWayland ? Enlargement{std::max(1, target->w / std::max(1, store.width)), {}}
+                                             : EnlargementOf(shownIn);
     Region shown = damage;
-    if (FWayland && (found->second.target.cx != target->w || found->second.target.cy != target->h)) {
-        shown = Region(RECT{0, 0, store.width, store.height});
-        found->second.target = SIZE{target->w, target->h};
-    }
-    // A window manager that ignores the size hints may have resized the
-    // window: only the part both share is shown.
-    const RECT shared{0, 0, std::min(store.width, target->w / scale), std::min(store.height, target->h / scale)};
-    shown.Intersect(shared);
     FPresentRects.clear();
-    const auto add = [&](const RECT& r) {
-        if (scale != 1) return PresentScaled(target, r, store, scale);
-        Uint8* destination = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.top) * target->pitch +
-                             r.left * target->format->BytesPerPixel;
-        SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_XRGB8888, store.Row(r.top) + r.left,
-                          store.width * 4, target->format->format, destination, target->pitch);
-        FPresentRects.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
-    };
+    if (shownIn.target.cx != target->w || shownIn.target.cy != target->h || !(shownIn.presentedAs == enlargement)) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        FPresentRects.push_back(SDL_Rect{0, 0, target->w, target->h});
+        shown = Region(RECT{0, 0, store.width, store.height});
+        shownIn.target = SIZE{target->w, target->h};
+        shownIn.presentedAs = enlargement;
+    }
+    // Only whole blocks inside the target: a window manager that ignores the
+    // size hints may have made the window smaller or larger than the picture.
+    const int scale = enlargement.scale;
+    const auto firstWhole = [scale](int offset) { return offset >= 0 ? 0 : (scale - 1 - offset) / scale; };
+    const RECT shared{firstWhole(enlargement.offset.x), firstWhole(enlargement.offset.y),
+                      std::min(store.width, (target->w - enlargement.offset.x) / scale),
+                      std::min(store.height, (target->h - enlargement.offset.y) / scale)};
+    shown.Intersect(shared);
+    const auto add = [&](const RECT& r) { PresentScaled(target, r, store, enlargement); };
     if (AsBoundingBox(shown))
         add(shown.Bounds());
     else
@@ -528,23 +573,43 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
     BackendEvent event;
     switch (sdl.type) {
         case SDL_MOUSEMOTION:
-            event.x = ToProgramPixels(sdl.motion.x, FScale);
-            event.y = ToProgramPixels(sdl.motion.y, FScale);
-            SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
-            Send(BackendEvent::Kind::MouseMove, windowFor(sdl.motion.windowID), event);
-            break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
+            const bool motion = sdl.type == SDL_MOUSEMOTION;
+            const HWND window = windowFor(motion ? sdl.motion.windowID : sdl.button.windowID);
+            const auto found = FWindows.find(window);
+            if (found == FWindows.end()) break;
+            const POINT physical = motion ? POINT{sdl.motion.x, sdl.motion.y} : POINT{sdl.button.x, sdl.button.y};
+            const Enlargement enlargement = EnlargementOf(found->second);
+            const POINT at = ToProgramPixels(physical, enlargement);
+            event.x = at.x;
+            event.y = at.y;
+            SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
+            if (motion) {
+                Send(BackendEvent::Kind::MouseMove, window, event);
+                break;
+            }
             event.button = ButtonFromSdl(sdl.button.button);
             if (event.button == 0) break;
-            event.x = ToProgramPixels(sdl.button.x, FScale);
-            event.y = ToProgramPixels(sdl.button.y, FScale);
-            SetModifiers(event, static_cast<Uint16>(SDL_GetModState()));
-            Send(sdl.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::MouseDown : BackendEvent::Kind::MouseUp,
-                 windowFor(sdl.button.windowID), event);
+            // A press on the black around a full-screen picture reaches no
+            // window, and neither does its release.
+            const unsigned bit = 1u << event.button;
+            unsigned& offPicture = found->second.offPicture;
+            if (sdl.type == SDL_MOUSEBUTTONDOWN && !OnPicture(physical, enlargement, found->second.client)) {
+                offPicture |= bit;
+                break;
+            }
+            if (sdl.type == SDL_MOUSEBUTTONUP && (offPicture & bit)) {
+                offPicture &= ~bit;
+                break;
+            }
+            Send(sdl.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::MouseDown : BackendEvent::Kind::MouseUp, window,
+                 event);
             break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (FullScreenKey(sdl.key, windowFor(sdl.key.windowID))) break;
             event.virtualKey = VirtualKeyFromSdl(sdl.key.keysym.sym);
             if (event.virtualKey == 0) break;
             event.pressed = sdl.type == SDL_KEYDOWN;
@@ -558,6 +623,13 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
             break;
         case SDL_WINDOWEVENT:
             DeliverWindowEvent(sdl.window, windowFor(sdl.window.windowID));
+            break;
+        case SDL_SYSWMEVENT:
+            for (auto& [window, native] : FWindows)
+                if (X11StateChanged(*sdl.syswm.msg, native.window)) {
+                    FollowFullScreen(window, native);
+                    break;
+                }
             break;
         default:
             break;   // our wake-ups, and what the program has no message for
@@ -574,6 +646,13 @@ bool SdlBackend::Place(HWND window, NativeWindow& native, int x, int y) {
     using Placement = NativeWindow::Placement;
     if (native.placement == Placement::NotShown) return false;
     const POINT origin = native.clientOrigin;
+    // Shown full screen: the window manager's place is the monitor's.
+    if (native.placement == Placement::Placing && native.fullScreen) native.placement = Placement::Placed;
+    // Full screen, or on its way there or back: not the window's own place.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    const SIZE own = OwnSize(native);
+    if (native.fullScreen || width != own.cx || height != own.cy) return false;
     if (native.placement == Placement::Placing) {
         const RECT guessed = native.placedWith;
         if ((guessed.left || guessed.top) && x == origin.x - guessed.left && y == origin.y - guessed.top) return false;
@@ -592,10 +671,13 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
     switch (sdl.event) {
         case SDL_WINDOWEVENT_CLOSE: Send(BackendEvent::Kind::Close, window); break;
         case SDL_WINDOWEVENT_EXPOSED: Send(BackendEvent::Kind::Exposed, window); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            // On Wayland: the window's pixels for another output scale, none drawn yet.
-            if (FWayland) Send(BackendEvent::Kind::Exposed, window);
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // New pixels, none drawn yet: for another output scale on Wayland, full screen or back on X11.
+            Send(BackendEvent::Kind::Exposed, window);
+            const auto found = FWindows.find(window);
+            if (found != FWindows.end() && SDL_GetMouseFocus() == found->second.window) ApplyCursor(found->second);
             break;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED: Send(BackendEvent::Kind::FocusGained, window); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Send(BackendEvent::Kind::FocusLost, window); break;
         case SDL_WINDOWEVENT_MINIMIZED: Send(BackendEvent::Kind::Minimized, window); break;
@@ -613,12 +695,41 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
             break;
         }
         case SDL_WINDOWEVENT_ENTER:
-            if (const auto found = FWindows.find(window); found != FWindows.end())
-                SDL_SetCursor(CursorFor(found->second.cursor));
+            if (const auto found = FWindows.find(window); found != FWindows.end()) ApplyCursor(found->second);
             break;
         default:
             break;
     }
+}
+
+// F11 and Alt+Enter switch an ordinary frame (a dialog's stays as it is) to
+// full screen and back, as most games do; the program never sees them.
+bool SdlBackend::FullScreenKey(const SDL_KeyboardEvent& key, HWND window) {
+    const SDL_Keycode code = key.keysym.sym;
+    const bool altEnter = (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+    if (code != SDLK_F11 && !altEnter) return false;
+    const auto found = FWindows.find(window);
+    if (!FX11 || found == FWindows.end() || found->second.style != FrameStyle::Single) return false;
+    if (key.type == SDL_KEYDOWN && !key.repeat) RequestX11FullScreen(found->second.window, !found->second.fullScreen);
+    return true;
+}
+
+// Whoever asked for it, the key or the window manager's own action, the
+// window follows what the window manager did, and an ordinary frame's
+// choice holds for the next one.
+void SdlBackend::FollowFullScreen(HWND window, NativeWindow& native) {
+    // A hidden window's state is what it will be shown with, not the window manager's.
+    if (native.placement == NativeWindow::Placement::NotShown) return;
+    const bool now = X11FullScreen(native.window);
+    if (now == native.fullScreen) return;
+    native.fullScreen = now;
+    if (native.style == FrameStyle::Single) FFullScreenChosen = now;
+    if (now)
+        ReleaseX11Size(native.window);
+    else
+        RestoreX11Window(native.window, OwnSize(native), native.clientOrigin, Frame(native));
+    Send(BackendEvent::Kind::Exposed, window);
+    if (SDL_GetMouseFocus() == native.window) ApplyCursor(native);
 }
 
 }  // namespace

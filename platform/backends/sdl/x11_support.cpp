@@ -10,6 +10,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -83,14 +84,14 @@ std::optional<RECT> ReadExtents(const X11Window& x, Atom property) {
     return extents;
 }
 
-bool WindowManagerSupports(const X11Window& x, Atom what) {
+// Whether a window's ATOM[] property holds that atom.
+bool ListsAtom(Display* display, Window window, const char* property, Atom what) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const Window root = DefaultRootWindow(x.display);
-    if (XGetWindowProperty(x.display, root, XInternAtom(x.display, "_NET_SUPPORTED", False), 0, 1024, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) != Success)
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success)
         return false;
     bool found = false;
     if (data && type == XA_ATOM && format == 32) {
@@ -99,6 +100,15 @@ bool WindowManagerSupports(const X11Window& x, Atom what) {
     }
     if (data) XFree(data);
     return found;
+}
+
+bool WindowManagerSupports(const X11Window& x, Atom what) {
+    return ListsAtom(x.display, DefaultRootWindow(x.display), "_NET_SUPPORTED", what);
+}
+
+bool Unmapped(const X11Window& x) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x.display, x.window, &attributes) && attributes.map_state == IsUnmapped;
 }
 
 // Window managers answer within a few milliseconds; one that does not is
@@ -158,10 +168,8 @@ std::optional<RECT> X11FrameExtents([[maybe_unused]] SDL_Window* window) {
     if (!x.display) return std::nullopt;
     const Atom property = XInternAtom(x.display, "_NET_FRAME_EXTENTS", False);
     if (auto known = ReadExtents(x, property)) return known;
-    XWindowAttributes attributes{};
     const Atom request = XInternAtom(x.display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    if (!XGetWindowAttributes(x.display, x.window, &attributes) || attributes.map_state != IsUnmapped ||
-        !WindowManagerSupports(x, request))
+    if (!Unmapped(x) || !WindowManagerSupports(x, request))
         return std::nullopt;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -231,5 +239,112 @@ std::string X11Resource([[maybe_unused]] SDL_Window* window, [[maybe_unused]] co
     return found;
 #else
     return {};
+#endif
+}
+
+bool X11FullScreen([[maybe_unused]] SDL_Window* window) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    return x.display &&
+           ListsAtom(x.display, x.window, "_NET_WM_STATE", XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+#else
+    return false;
+#endif
+}
+
+#ifdef FLITZ_HAVE_X11
+namespace {
+
+// WM_NORMAL_HINTS as stored: flags, then four unused, least and largest size, and the rest.
+// (Xutil.h would bring a Region of its own.)
+constexpr int kSizeHintsItems = 18;
+constexpr long kHintMinSize = 1 << 4, kHintMaxSize = 1 << 5;
+
+void SetSizeLimits(const X11Window& x, std::optional<SIZE> fixed) {
+    long hints[kSizeHintsItems] = {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, x.window, XA_WM_NORMAL_HINTS, 0, kSizeHintsItems, False, XA_WM_SIZE_HINTS,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_WM_SIZE_HINTS && format == 32)
+        std::memcpy(hints, data, std::min<unsigned long>(count, kSizeHintsItems) * sizeof(long));
+    if (data) XFree(data);
+    hints[0] &= ~(kHintMinSize | kHintMaxSize);
+    if (fixed) {
+        hints[0] |= kHintMinSize | kHintMaxSize;
+        hints[5] = hints[7] = fixed->cx;
+        hints[6] = hints[8] = fixed->cy;
+    }
+    XChangeProperty(x.display, x.window, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), kSizeHintsItems);
+}
+
+}  // namespace
+#endif
+
+bool RequestX11FullScreen([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool on) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return false;
+    const Atom state = XInternAtom(x.display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (!WindowManagerSupports(x, fullScreen)) return false;
+    if (on) SetSizeLimits(x, std::nullopt);
+    if (!Unmapped(x)) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = x.window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = on ? 1 : 0;   // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        event.xclient.data.l[1] = static_cast<long>(fullScreen);
+        event.xclient.data.l[3] = 1;            // asked by a program, not a pager
+        XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else if (on) {
+        // Read by the window manager as it maps the window.
+        XChangeProperty(x.display, x.window, state, XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    }
+    XFlush(x.display);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void ReleaseX11Size([[maybe_unused]] SDL_Window* window) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    SetSizeLimits(x, std::nullopt);
+    XFlush(x.display);
+#endif
+}
+
+void RestoreX11Window([[maybe_unused]] SDL_Window* window, [[maybe_unused]] SIZE size,
+                      [[maybe_unused]] POINT clientOrigin, [[maybe_unused]] const RECT& frame) {
+#ifdef FLITZ_HAVE_X11
+    const X11Window x = X11Of(window);
+    if (!x.display) return;
+    SetSizeLimits(x, size);
+    XMoveResizeWindow(x.display, x.window, clientOrigin.x - frame.left, clientOrigin.y - frame.top,
+                      static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
+    XFlush(x.display);
+#endif
+}
+
+bool X11StateChanged([[maybe_unused]] const SDL_SysWMmsg& message, [[maybe_unused]] SDL_Window* window) {
+#ifdef FLITZ_HAVE_X11
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != PropertyNotify) return false;
+    const X11Window x = X11Of(window);
+    return x.display && event.xproperty.window == x.window &&
+           event.xproperty.atom == XInternAtom(x.display, "_NET_WM_STATE", False);
+#else
+    return false;
 #endif
 }

@@ -8,6 +8,7 @@
 #include "platform/windows/window.h"
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 // Before SDL opens its display: SDL passes errors it does not handle to the
 // handler it found installed, also while it closes the display.
@@ -28,3 +29,19 @@ void ApplyX11Owner(SDL_Window* window, bool owned, bool modal);
 // The X resources (RESOURCE_MANAGER) of the display a window lives on, as
 // they were when SDL connected; empty where the resource is not set.
 std::string X11Resource(SDL_Window* window, const char* name, const char* className);
+// Full screen as the window manager has it (_NET_WM_STATE_FULLSCREEN).
+bool X11FullScreen(SDL_Window* window);
+// Asks the window manager for full screen or for the window back; a hidden
+// window is shown so. Full screen first lets go of the size limits: window
+// managers keep a window within them even there. False where the window
+// manager offers no full screen.
+bool RequestX11FullScreen(SDL_Window* window, bool on);
+// While full screen: the window manager may give the window any size.
+void ReleaseX11Size(SDL_Window* window);
+// Out of full screen: the window fixed at its size again, and put back with
+// the client at clientOrigin, for window managers that give back another
+// place or size (icewm, for a window shown full screen).
+void RestoreX11Window(SDL_Window* window, SIZE size, POINT clientOrigin, const RECT& frame);
+// Whether an X event SDL passed on says the window manager changed that
+// window's state.
+bool X11StateChanged(const SDL_SysWMmsg& message, SDL_Window* window);
