@@ -12,7 +12,8 @@
 # --screen  the screen's size (default 1024x768)
 #
 # Exits with the command's status; 77 (skipped) when Xvfb, or the window
-# manager asked for, is not installed. Everything started here is stopped by its PID.
+# manager asked for, is not installed. Everything started here is stopped by its PID
+# (the window manager with its process group).
 set -u
 
 wm= load=0 limit=60 screen=1024x768
@@ -43,8 +44,10 @@ case "$wm" in mutter|kwin|xfwm4) command -v dbus-run-session >/dev/null || skip 
 
 workdir=$(mktemp -d)
 pids=()
+groups=()   # started in a group of their own: dbus-run-session leaves its bus behind when killed
 cleanup() {
   local i
+  for ((i = ${#groups[@]} - 1; i >= 0; i--)); do kill -- "-${groups[i]}" 2>/dev/null; done
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
   rm -rf "$workdir"
@@ -81,9 +84,10 @@ mkdir -m 700 "$workdir/runtime"
 if [ -n "$wm" ]; then
   # A window manager that could not connect is started again, a few times.
   for _ in 1 2 3; do
-    HOME=$workdir XDG_RUNTIME_DIR=$workdir/runtime "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
+    HOME=$workdir XDG_RUNTIME_DIR=$workdir/runtime setsid "${wm_command[@]}" >"$workdir/wm.log" 2>&1 &
     wm_pid=$!
     pids+=($wm_pid)
+    groups+=($wm_pid)
     for _ in $(seq 200); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
       kill -0 $wm_pid 2>/dev/null || break
