@@ -476,13 +476,12 @@ void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
         if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) WaitWithoutWindows(*waitUntilMs);
     } else {
         const std::uint64_t now = NowMs();
-        if (*waitUntilMs > now) {
-            const std::uint64_t wait = *waitUntilMs - now;
-            SDL_WaitEventTimeout(nullptr, *waitUntilMs == kWaitForever ? -1 : static_cast<int>(std::min<std::uint64_t>(wait, INT_MAX)));
-        }
+        const std::uint64_t wait = *waitUntilMs > now ? *waitUntilMs - now : 0;
+        const int timeout = *waitUntilMs == kWaitForever ? -1 : static_cast<int>(std::min<std::uint64_t>(wait, INT_MAX));
         // After an interrupted wait SDL 2.26 can report an empty queue on the
-        // first poll; pumping and peeking sees what really arrived.
-        SDL_PumpEvents();
+        // first poll; pumping and peeking sees what really arrived. A wait
+        // that ran to its deadline was interrupted by nothing.
+        if (SDL_WaitEventTimeout(nullptr, timeout) != 0 || NowMs() < *waitUntilMs) SDL_PumpEvents();
         FPumpedAt = NowMs();
     }
     if (FWayland)
