@@ -1,6 +1,5 @@
-// The in-process figures of a bare SDL program, beside the game's: one tick
-// drawn with SDL's blits, and a mouse release through SDL's event queue to
-// the wave's first non-silent sample. Run with SDL_AUDIODRIVER=dummy or a
+// The in-process figure of a bare SDL program, beside the game's: a mouse
+// release through SDL's event queue to the wave's first non-silent sample. Run with SDL_AUDIODRIVER=dummy or a
 // real device.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -16,17 +15,6 @@ namespace {
 
 constexpr int kWidth = 632;
 constexpr int kHeight = 453;
-
-void BM_BareTick(benchmark::State& state) {
-    std::vector<std::uint32_t> window(kWidth * kHeight);
-    BareScene scene(window.data(), kWidth * 4, kWidth, kHeight);
-    scene.Paint();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(scene.Tick());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_BareTick);
 
 void BM_BareReleaseToSound(benchmark::State& state) {
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||

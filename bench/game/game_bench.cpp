@@ -1,7 +1,6 @@
 // The game window's own costs, on the headless backend with the real form:
-// one call of its timer handler, and a release on the hamster's silhouette
-// to the hit sound's request and to its first non-silent sample at the audio
-// device. Run with SDL_AUDIODRIVER=dummy (or a real device) in a folder
+// a release on the hamster's silhouette to the hit sound's request and to its
+// first non-silent sample at the audio device, and what a shot presents. Run with SDL_AUDIODRIVER=dummy (or a real device) in a folder
 // without Music.rmi: the music would fill the output before the hit sound.
 #include <benchmark/benchmark.h>
 
@@ -51,35 +50,6 @@ long long Presented(HeadlessBackend& backend, TGameWnd& game) {
     const HeadlessBackend::NativeWindow* native = backend.Native(game.Handle());
     return native ? native->presentedPixels : 0;
 }
-
-void BM_GameTick(benchmark::State& state) {
-    HeadlessBackend* headless = nullptr;
-    const auto library = HeadlessLibrary(&headless);
-    HeadlessBackend& backend = *headless;
-    auto game = std::make_unique<TGameWnd>(nullptr);
-    long long presented = 0;
-    // The game's own loop drives the benchmark: each tick is one iteration.
-    bool done = false;
-    game->Timer1->OnTimer = [&](System::TObject* sender) {
-        if (done) return;
-        if (!state.KeepRunning()) {
-            done = true;
-            game->Close();
-            return;
-        }
-        const long long before = Presented(backend, *game);
-        const auto start = Clock::now();
-        game->Timer1Timer(sender);
-        // What the game's loop does next: with the queue empty, the window system presents.
-        MSG msg;
-        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        state.SetIterationTime(Seconds(Clock::now() - start));
-        presented += Presented(backend, *game) - before;
-    };
-    game->RunGame(1, 5);
-    state.counters["presented_px"] = benchmark::Counter(static_cast<double>(presented), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_GameTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReleaseToHitSound(benchmark::State& state) {
     if (std::filesystem::exists("Music.rmi")) {

@@ -65,7 +65,9 @@ bool Take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
     }
     if (!found) found = TakeTimer(s, msg, filter, filterMin, filterMax, remove);
     if (!found) {
-        PresentDamage();
+        // A handler that runs the queue empty (ProcessMessages while it
+        // draws) has more to draw: its frame goes out when the program waits.
+        if (s.dispatching == 0) PresentDamage();
         return false;
     }
     if (remove) s.messageTime = msg->time;
@@ -78,6 +80,12 @@ std::uint64_t NextTimerDue(HWND filter, UINT filterMin, UINT filterMax) {
     for (const Timer& t : SharedState().timers)
         if (MatchesFilter(t.hwnd, WM_TIMER, filter, filterMin, filterMax)) next = std::min(next, t.due);
     return next;
+}
+
+// What was drawn since the last frame goes out just before the program sleeps.
+void Wait(HWND filter, UINT filterMin, UINT filterMax) {
+    PresentDamage();
+    CurrentBackend().Pump(NextTimerDue(filter, filterMin, filterMax));
 }
 
 }  // namespace
@@ -127,16 +135,27 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL WaitMessage() {
     MSG msg;
-    while (!Take(&msg, nullptr, 0, 0, false)) CurrentBackend().Pump(NextTimerDue(nullptr, 0, 0));
+    while (!Take(&msg, nullptr, 0, 0, false)) Wait(nullptr, 0, 0);
     return TRUE;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    while (!Take(msg, hwnd, filterMin, filterMax, true)) CurrentBackend().Pump(NextTimerDue(hwnd, filterMin, filterMax));
+    while (!Take(msg, hwnd, filterMin, filterMax, true)) Wait(hwnd, filterMin, filterMax);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+    struct Dispatching {
+        State* s;
+        explicit Dispatching(State* state) : s(state) {
+            if (s) ++s->dispatching;
+        }
+        ~Dispatching() {
+            if (s) --s->dispatching;
+        }
+        Dispatching(const Dispatching&) = delete;
+        Dispatching& operator=(const Dispatching&) = delete;
+    } dispatching(CurrentState());
     if (msg->message == WM_TIMER && msg->lParam) {
         // Only a procedure that SetTimer was given is called: a WM_TIMER
         // posted by anyone else must not choose what code runs.

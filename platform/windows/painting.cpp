@@ -20,7 +20,7 @@ HDC MakeDC(Window* w, Region clip) {
     dc->origin = StoreOrigin(w);
     dc->clip = std::move(clip);
     dc->clip.Intersect(RECT{0, 0, top->store.width, top->store.height});
-    // What is drawn through it is presented the next time the queue runs empty.
+    // What is drawn through it is presented the next time the program waits.
     dc->damage = &top->damage;
     const HDC hdc = dc.get();
     w->dcs.push_back(std::move(dc));

@@ -77,6 +77,7 @@ struct State final : EventSink {
     HWND keyPressedIn[256] = {};
     int lastPressed = 0;
     DWORD messageTime = 0;
+    int dispatching = 0;           // messages taken from the queue whose handlers run
 
     std::vector<std::unique_ptr<CursorImage>> cursors;
     std::map<std::pair<HINSTANCE, std::string>, HCURSOR, CursorNameLess> loadedCursors;

@@ -64,6 +64,12 @@ within 5 expect_line "key 65" || fail "key A did not arrive as VK 65"
 within 5 expect_line "char 97" || fail "key A did not arrive as character 97"
 xdotool key --delay 0 udiaeresis
 within 5 expect_line "char 252" || fail "the key ü did not arrive as Windows-1252 character 252"
+# A dead key before a key it does not combine with types both, as on Windows: ^ then 5.
+typed=$(grep -c '^char ' "$work/out")
+xdotool key --delay 0 dead_circumflex 5
+within 5 expect_line "char 53" || fail "the 5 after a dead key did not arrive as character 53"
+after=$(grep '^char ' "$work/out" | tail -n +$((typed + 1)) | paste -sd ' ' -)
+[ "$after" = "char 94 char 53" ] || fail "the dead key ^ and 5 typed '$after', expected 'char 94 char 53'"
 
 expect_clean_close "$window" "the program"
 echo "PASS: title, ${width}x${height} at ${left},${top}, pixels, input, close"

@@ -209,6 +209,59 @@ TEST_F(PaintTest, OnlyThePixelsDrawnArePresentedOnceWhenTheQueueRunsEmpty) {
     EXPECT_EQ(backend->Native(w)->presents, before + 1) << "presented again with nothing drawn";
 }
 
+// A handler that runs the queue empty while it draws (for the paint it asked
+// for) has not finished its picture: what it draws goes out as one frame
+// when the program next waits, also from a loop inside a handler.
+TEST_F(PaintTest, AHandlerRunningTheQueueEmptyMidwayPresentsOnceWhenTheProgramWaits) {
+    Recorder& proc = Proc();
+    const HWND w = Make(proc, {0, 0, 40, 30});
+    Drain();
+    const int before = backend->Native(w)->presents;
+    const RECT repainted{2, 2, 8, 8}, drawn{30, 20, 36, 26};
+    int midway = -1, atWait = -1;
+    Region shownAtWait;
+    backend->SetWaitHook([&] {
+        if (midway < 0 || atWait >= 0) return;
+        atWait = backend->Native(w)->presents;
+        shownAtWait = backend->Native(w)->lastPresent;
+    });
+    proc.handler = [&](HWND hwnd, UINT message, WPARAM id, LPARAM) {
+        if (message == WM_PAINT) {
+            PAINTSTRUCT ps;
+            TCanvas canvas(BeginPaint(hwnd, &ps));
+            canvas.Brush()->Color = clBlue;
+            canvas.FillRect(RECT{0, 0, 40, 30});
+            EndPaint(hwnd, &ps);
+            return true;
+        }
+        if (message != WM_TIMER || id != 1) return false;
+        KillTimer(hwnd, 1);
+        InvalidateRect(hwnd, &repainted, FALSE);
+        Drain();
+        midway = backend->Native(w)->presents;
+        const HDC dc = GetDC(hwnd);
+        TCanvas canvas(dc);
+        canvas.Brush()->Color = clRed;
+        canvas.FillRect(drawn);
+        ReleaseDC(hwnd, dc);
+        SetTimer(hwnd, 2, 20, nullptr);   // ends the wait
+        WaitMessage();
+        KillTimer(hwnd, 2);
+        return true;
+    };
+    SetTimer(w, 1, 10, nullptr);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    ASSERT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    DispatchMessage(&msg);
+    backend->SetWaitHook({});
+    EXPECT_EQ(midway, before) << "presented while the handler was still drawing";
+    ASSERT_EQ(atWait, before + 1) << "one frame when the program waits";
+    Region expected(repainted);
+    expected.Union(drawn);
+    EXPECT_EQ(Rects(shownAtWait), Rects(expected));
+}
+
 // Each way of touching a window's pixels through a DC outside a paint, and what it presents.
 TEST_F(PaintTest, WhatADrawingContextPresentsIsWhatWasWrittenThroughIt) {
     struct Case {

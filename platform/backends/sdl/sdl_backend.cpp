@@ -11,6 +11,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -153,6 +154,7 @@ private:
     bool FX11 = false;
     bool FWayland = false;
     Uint32 FWakeEvent = 0;
+    std::uint64_t FPumpedAt = 0;   // NowMs() of the last pump
     // SDL waits for events only while it has a window; without one a wake-up
     // must come through here, or SDL would poll every millisecond.
     std::mutex FWakeLock;
@@ -172,7 +174,16 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) :
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     InstallX11ErrorFilter();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the video system");
+    // SDL's X11 set-up opens the input method, and Xlib's own reads the
+    // locale's whole Compose table, a character at a time: most of the time
+    // to the first window. Composing makes letters with accents, which the
+    // edit fields here have no use for; a dead key then types nothing. A
+    // table or an input method the user chose is kept.
+    const bool composing = SDL_getenv("XCOMPOSEFILE") || SDL_getenv("XMODIFIERS");
+    if (!composing) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!composing) unsetenv("XCOMPOSEFILE");
+    if (opened != 0) Fail("Cannot open the video system");
     // Without a display SDL falls back by itself to drivers that show
     // nothing; the program would then run where nobody can see it.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -497,21 +508,26 @@ void SdlBackend::WaitWithoutWindows(std::uint64_t untilMs) {
     FWoken = false;
 }
 
+// Each pump reads the X connection once, mostly for nothing: a peek pumps
+// at most once a millisecond, and a wait once (SDL's wait pumps first).
 void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
-    SDL_PumpEvents();
-    if (waitUntilMs && SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
-        if (FWindows.empty()) {
-            WaitWithoutWindows(*waitUntilMs);
-        } else if (*waitUntilMs == kWaitForever) {
-            SDL_WaitEventTimeout(nullptr, -1);
-        } else {
-            const std::uint64_t now = NowMs();
-            if (*waitUntilMs > now)
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint64_t>(*waitUntilMs - now, INT_MAX)));
+    if (!waitUntilMs) {
+        if (const std::uint64_t now = NowMs(); now != FPumpedAt) {
+            SDL_PumpEvents();
+            FPumpedAt = now;
         }
-        // After an interrupted wait SDL 2.26 can report an empty queue on the
-        // first poll; pumping and peeking sees what really arrived.
+    } else if (FWindows.empty()) {
         SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) WaitWithoutWindows(*waitUntilMs);
+    } else {
+        const std::uint64_t now = NowMs();
+        const std::uint64_t wait = *waitUntilMs > now ? *waitUntilMs - now : 0;
+        const int timeout = *waitUntilMs == kWaitForever ? -1 : static_cast<int>(std::min<std::uint64_t>(wait, INT_MAX));
+        // After an interrupted wait SDL 2.26 can report an empty queue on the
+        // first poll; pumping and peeking sees what really arrived. A wait
+        // that ran to its deadline was interrupted by nothing.
+        if (SDL_WaitEventTimeout(nullptr, timeout) != 0 || NowMs() < *waitUntilMs) SDL_PumpEvents();
+        FPumpedAt = NowMs();
     }
     if (FWayland)
         for (const auto& [hwnd, native] : FWindows)
