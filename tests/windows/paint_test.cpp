@@ -45,6 +45,19 @@ protected:
         };
     }
 
+    // Through the canvas, which notes what it writes for the next present.
+    static void CanvasFill(HDC dc, const RECT& area, TColor colour) {
+        TCanvas canvas(dc);
+        canvas.Brush()->Color = colour;
+        canvas.FillRect(area);
+    }
+    static bool CanvasFillOnPaint(HWND hwnd) {
+        PAINTSTRUCT ps;
+        CanvasFill(BeginPaint(hwnd, &ps), RECT{0, 0, 40, 30}, clBlue);
+        EndPaint(hwnd, &ps);
+        return true;
+    }
+
     void FillThroughGetDC(HWND hwnd, std::uint32_t colour) {
         const HDC dc = GetDC(hwnd);
         RECT client;
@@ -226,23 +239,14 @@ TEST_F(PaintTest, AHandlerRunningTheQueueEmptyMidwayPresentsOnceWhenTheProgramWa
         shownAtWait = backend->Native(w)->lastPresent;
     });
     proc.handler = [&](HWND hwnd, UINT message, WPARAM id, LPARAM) {
-        if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            TCanvas canvas(BeginPaint(hwnd, &ps));
-            canvas.Brush()->Color = clBlue;
-            canvas.FillRect(RECT{0, 0, 40, 30});
-            EndPaint(hwnd, &ps);
-            return true;
-        }
+        if (message == WM_PAINT) return CanvasFillOnPaint(hwnd);
         if (message != WM_TIMER || id != 1) return false;
         KillTimer(hwnd, 1);
         InvalidateRect(hwnd, &repainted, FALSE);
         Drain();
         midway = backend->Native(w)->presents;
         const HDC dc = GetDC(hwnd);
-        TCanvas canvas(dc);
-        canvas.Brush()->Color = clRed;
-        canvas.FillRect(drawn);
+        CanvasFill(dc, drawn, clRed);
         ReleaseDC(hwnd, dc);
         SetTimer(hwnd, 2, 20, nullptr);   // ends the wait
         WaitMessage();
@@ -314,13 +318,7 @@ TEST_F(PaintTest, APaintPresentsWhatItDrewInsideTheInvalidRectangle) {
     Recorder& proc = Proc();
     const HWND w = Make(proc, {0, 0, 40, 30});
     proc.handler = [](HWND hwnd, UINT message, WPARAM, LPARAM) {
-        if (message != WM_PAINT) return false;
-        PAINTSTRUCT ps;
-        TCanvas canvas(BeginPaint(hwnd, &ps));
-        canvas.Brush()->Color = clBlue;
-        canvas.FillRect(RECT{0, 0, 40, 30});
-        EndPaint(hwnd, &ps);
-        return true;
+        return message == WM_PAINT && CanvasFillOnPaint(hwnd);
     };
     Drain();
     const RECT invalid{10, 5, 20, 15};
@@ -392,9 +390,7 @@ TEST_F(PaintTest, AMinimisedWindowPresentsNothingAndItsWholePictureOnRestore) {
         ASSERT_TRUE(IsIconic(w));
         const int before = backend->Native(w)->presents;
         const HDC dc = GetDC(w);
-        TCanvas canvas(dc);
-        canvas.Brush()->Color = clBlue;
-        canvas.FillRect(RECT{0, 0, 40, 30});
+        CanvasFill(dc, RECT{0, 0, 40, 30}, clBlue);
         ReleaseDC(w, dc);
         InvalidateRect(w, nullptr, FALSE);
         Drain();
