@@ -17,6 +17,7 @@ constexpr SIZE kLargestWindow{632, 453};
 int main() {
     std::unique_ptr<TClassLibrary> library;
     try {
+        SkipComposeTable();
         // Fontconfig's set-up runs beside the display's instead of after it.
         PrepareFonts();
         library = std::make_unique<TClassLibrary>(CreateSdlBackend("Der Flitzquast", kLargestWindow));

@@ -190,7 +190,7 @@ void TAtspiBridge::FollowStatus(DBusMessage* message) {
         if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) continue;
         const char* name = nullptr;
         dbus_message_iter_get_basic(&entry, &name);
-        if (!dbus_message_iter_next(&entry)) continue;
+        if (!dbus_message_iter_next(&entry) || dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) continue;
         dbus_message_iter_recurse(&entry, &value);
         if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_BOOLEAN) continue;
         dbus_bool_t flag = FALSE;

@@ -1,7 +1,5 @@
 #include "classinfo.h"
 
-#include <algorithm>
-
 #include "platform/system/sysutils.h"
 
 namespace Classes {

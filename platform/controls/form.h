@@ -54,7 +54,6 @@ public:
     // ModalResult is set and CloseQuery agrees, or until the application
     // terminates: then mrCancel, without asking.
     TModalResult ShowModal();
-    bool Modal() const { return FModal; }
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value) { FModalResult = value; }
 

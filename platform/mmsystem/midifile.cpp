@@ -58,9 +58,12 @@ int ChannelDataBytes(std::uint8_t status) {
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
+// Frames per second of an SMPTE division (its high byte, negated).
+int SmpteFrames(int division) { return -static_cast<std::int8_t>(division >> 8); }
+
 // Ticks per second for SMPTE division; 29 stands for 29.97 frames.
 double SmpteTicksPerSecond(int division) {
-    const int fps = -static_cast<std::int8_t>(division >> 8);
+    const int fps = SmpteFrames(division);
     return (fps == 29 ? 29.97 : fps) * (division & 0xFF);
 }
 
@@ -148,7 +151,7 @@ public:
     explicit Normaliser(MidiFile& file) : FFile(file), FSmpte(file.division & 0x8000) {
         if (FSmpte) {
             // A quarter of one second: ticks per quarter are the ticks per second.
-            const int fps = -static_cast<std::int8_t>(file.division >> 8);
+            const int fps = SmpteFrames(file.division);
             const std::uint8_t micros[3] = {0x0F, 0x42, 0x40};   // 1,000,000
             const std::uint8_t drop[3] = {0x0F, 0x46, 0x29};     // 1,001,001: 30 frames counted as 29.97
             Put(0, 0xFF, fps == 29 ? drop : micros, 0x51);
@@ -192,7 +195,7 @@ public:
 
 private:
     int TicksPerQuarter() const {
-        const int fps = -static_cast<std::int8_t>(FFile.division >> 8);
+        const int fps = SmpteFrames(FFile.division);
         return (fps == 29 ? 30 : fps) * (FFile.division & 0xFF);
     }
 
@@ -277,7 +280,7 @@ std::optional<MidiFile> ReadSmf(std::span<const std::uint8_t> smf) {
     const int division = ReadBe16(smf.data() + 12);
     if (format > 1 || trackCount < 1 || (format == 0 && trackCount != 1)) return std::nullopt;
     if (division & 0x8000) {
-        const int fps = -static_cast<std::int8_t>(division >> 8);
+        const int fps = SmpteFrames(division);
         if ((fps != 24 && fps != 25 && fps != 29 && fps != 30) || (division & 0xFF) == 0) return std::nullopt;
     } else if (division == 0) {
         return std::nullopt;

@@ -26,8 +26,10 @@ public:
         Change change;
     };
     void AccessibleChanged(IAccessible& object, Change change) override { seen.push_back({&object, change}); }
-    // Where it was first seen after position from; -1 when not.
+    // Where it was first seen after position from; -1 when not, or when
+    // from is -1 itself (after something never seen).
     int Find(const IAccessible* object, Change change, int from = 0) const {
+        if (from < 0) return -1;
         for (int i = from; i < static_cast<int>(seen.size()); ++i)
             if (seen[static_cast<std::size_t>(i)].object == object && seen[static_cast<std::size_t>(i)].change == change) return i;
         return -1;

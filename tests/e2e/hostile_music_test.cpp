@@ -80,8 +80,15 @@ class HostileMusic : public GameTest, public ::testing::WithParamInterface<Music
 
 TEST_P(HostileMusic, TheGameIsDrawnHeardAndEndsWhenClosed) {
     const Music& music = GetParam();
-    const auto previous = std::filesystem::current_path();
     const auto folder = std::filesystem::temp_directory_path() / ("flitz-music-" + std::to_string(getpid()));
+    // Back where it was, the hostile file gone, however the test ends.
+    struct Visit {
+        std::filesystem::path previous = std::filesystem::current_path(), folder;
+        ~Visit() {
+            std::filesystem::current_path(previous);
+            std::filesystem::remove_all(folder);
+        }
+    } visit{.folder = folder};
     std::filesystem::create_directories(folder);
     const Bytes bytes = music.bytes();
     ASSERT_FALSE(bytes.empty());
@@ -107,8 +114,6 @@ TEST_P(HostileMusic, TheGameIsDrawnHeardAndEndsWhenClosed) {
     Then([&] { return StartDialogShown(); }, [&] { Click(MainWnd->BitBtn1); });
     RunProgram();
     const std::uintmax_t written = output.Restore();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
 
     EXPECT_LT(written, 100u * 1024) << "bytes on standard error";
     ASSERT_FALSE(results.empty());

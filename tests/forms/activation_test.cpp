@@ -107,9 +107,6 @@ TEST_F(ActivationTest, MovingBetweenTheProgramsFormsActivatesThemAndKeepsEachOne
     EXPECT_EQ(Taken(), (Events{"second deactivate", "first activate"}));
 }
 
-// A message box is the system's, not one of the program's forms: the form
-// it comes up over stays the active one, also when the box is shown from
-// that form's own OnActivate, which would otherwise show it again and again.
 // Shown, a form hears OnShow before OnActivate; hidden, OnDeactivate before
 // OnHide; the form it leaves hears only its deactivation.
 TEST_F(ActivationTest, ShowingAndHidingOrderTheFourEvents) {
@@ -136,6 +133,9 @@ TEST_F(ActivationTest, ShowingAndHidingOrderTheFourEvents) {
     }
 }
 
+// A message box is the system's, not one of the program's forms: the form
+// it comes up over stays the active one, also when the box is shown from
+// that form's own OnActivate, which would otherwise show it again and again.
 TEST_F(ActivationTest, AMessageBoxFromOnActivateShowsOnceAndIsModalToThatForm) {
     first->Show();
     Taken();

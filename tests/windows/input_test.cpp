@@ -193,20 +193,22 @@ TEST_F(InputTest, KeyMessagesCarryThePreviousStateAndTheTransition) {
     SetFocus(outer);
     const struct {
         const char* name;
-        bool pressed;
+        bool pressed, repeat;   // as the desktop reports it
         UINT message;
         bool wasDown, releasing;
     } steps[] = {
-        {"the first press", true, WM_KEYDOWN, false, false},
-        {"an auto-repeat", true, WM_KEYDOWN, true, false},
-        {"another auto-repeat", true, WM_KEYDOWN, true, false},
-        {"the release", false, WM_KEYUP, true, true},
-        {"a new press", true, WM_KEYDOWN, false, false},
-        {"its release", false, WM_KEYUP, true, true},
+        {"the first press", true, false, WM_KEYDOWN, false, false},
+        {"an auto-repeat", true, true, WM_KEYDOWN, true, false},
+        {"another auto-repeat", true, true, WM_KEYDOWN, true, false},
+        {"the release", false, false, WM_KEYUP, true, true},
+        {"a new press", true, false, WM_KEYDOWN, false, false},
+        {"its release", false, false, WM_KEYUP, true, true},
     };
     for (const auto& step : steps) {
         outerProc.log.clear();
-        Input(KeyEventTo(top, 'Q', step.pressed));
+        BackendEvent key = KeyEventTo(top, 'Q', step.pressed);
+        key.repeat = step.repeat;
+        Input(key);
         Drain();
         ASSERT_EQ(outerProc.log.size(), 1u) << step.name;
         const Received& got = outerProc.log[0];

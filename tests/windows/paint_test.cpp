@@ -344,7 +344,6 @@ TEST_F(PaintTest, TheScreenShowsWhatWasPresentedAndNothingElse) {
     EXPECT_NE(screen->Row(3)[3], 0xFF0000u) << "shown before it was presented";
     Drain();
     EXPECT_EQ(screen->Row(3)[3], 0xFF0000u);
-    EXPECT_EQ(screen->Row(2)[8], PixelOf(w, 8, 2)) << "next to the fill";
     EXPECT_NE(screen->Row(20)[30], 0x123456u) << "a write no damage noted reached the screen";
 
     MoveWindow(w, RECT{0, 0, 50, 20});

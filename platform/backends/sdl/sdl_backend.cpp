@@ -174,16 +174,8 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) :
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     InstallX11ErrorFilter();
-    // SDL's X11 set-up opens the input method, and Xlib's own reads the
-    // locale's whole Compose table, a character at a time: most of the time
-    // to the first window. Composing makes letters with accents, which the
-    // edit fields here have no use for; a dead key then types nothing. A
-    // table or an input method the user chose is kept.
-    const bool composing = SDL_getenv("XCOMPOSEFILE") || SDL_getenv("XMODIFIERS");
-    if (!composing) setenv("XCOMPOSEFILE", "/dev/null", 1);
-    const int opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!composing) unsetenv("XCOMPOSEFILE");
-    if (opened != 0) Fail("Cannot open the video system");
+    SkipComposeTable();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the video system");
     // Without a display SDL falls back by itself to drivers that show
     // nothing; the program would then run where nobody can see it.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -749,6 +741,10 @@ void SdlBackend::FollowFullScreen(HWND window, NativeWindow& native) {
 }
 
 }  // namespace
+
+void SkipComposeTable() {
+    if (!SDL_getenv("XCOMPOSEFILE") && !SDL_getenv("XMODIFIERS")) setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
 
 std::unique_ptr<Backend> CreateSdlBackend(const std::string& applicationName, SIZE largestWindow) {
     return std::make_unique<SdlBackend>(applicationName, largestWindow);

@@ -6,6 +6,16 @@
 
 #include "platform/windows/backend.h"
 
+// SDL's X11 set-up opens the input method, and Xlib's own reads the
+// locale's whole Compose table, a character at a time: most of the time to
+// the first window. Composing makes letters with accents, which the edit
+// fields here have no use for; a dead key then types its own character. Unless
+// the user chose a table or an input method (XCOMPOSEFILE, XMODIFIERS), this
+// gives Xlib an empty one. It writes the environment, so a program calls it
+// before it starts threads; CreateSdlBackend calls it too, and then, the
+// variable being set, writes nothing.
+void SkipComposeTable();
+
 // Initialises SDL's video and events only (audio is initialised on its
 // own, so a machine without sound still gets windows). applicationName is
 // what the desktop and the sound server list the program as. Raises
