@@ -18,6 +18,5 @@ TCanvas* TCustomControl::Canvas() { return FCanvas->PrepareToDraw(); }
 void TCustomControl::Paint() {}
 
 void TCustomControl::PaintWindow(HDC dc) {
-    TWinControl::PaintWindow(dc);
     FCanvas->PaintOn(dc, [this] { Paint(); });
 }

@@ -240,6 +240,7 @@ void TWinControl::Dispatch(void* Message) {
     auto& message = *static_cast<TMessage*>(Message);
     switch (message.Msg) {
         case WM_PAINT: WMPaint(message); break;
+        case WM_ERASEBKGND: WMEraseBkgnd(message); break;
         case WM_LBUTTONDOWN: case WM_LBUTTONUP:
         case WM_RBUTTONDOWN: case WM_RBUTTONUP:
         case WM_MBUTTONDOWN: case WM_MBUTTONUP:
@@ -279,11 +280,16 @@ void TWinControl::WMPaint(TMessage&) {
     PaintControls(dc);
 }
 
-void TWinControl::PaintWindow(HDC dc) {
-    TCanvas canvas(dc);
+// Only what was invalidated with erasing: a paint that covers its area
+// itself asks for none, and its pixels never show the colour first.
+void TWinControl::WMEraseBkgnd(TMessage& message) {
+    TCanvas canvas(reinterpret_cast<HDC>(message.WParam));
     canvas.Brush()->Color = Color();
     canvas.FillRect(ClientRect());
+    message.Result = 1;
 }
+
+void TWinControl::PaintWindow(HDC) {}
 
 void TWinControl::PaintControls(HDC dc) {
     for (TControl* c : FControls)

@@ -92,6 +92,7 @@ private:
     void RemoveControl(TControl* control);
     void CreateChildHandles();
     void WMPaint(TMessage& message);
+    void WMEraseBkgnd(TMessage& message);
     void WMMouse(TMessage& message);
     void WMKey(TMessage& message);
     void WMSetCursor(TMessage& message);

@@ -19,4 +19,5 @@ using HDC = DeviceContext*;
 struct PAINTSTRUCT {
     HDC hdc = nullptr;
     RECT rcPaint;   // bounds of the area to paint, in client coordinates
+    BOOL fErase = FALSE;   // the background still needs erasing: WM_ERASEBKGND left it
 };

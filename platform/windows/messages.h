@@ -19,6 +19,7 @@ inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;   // wParam the paint DC; nonzero result: erased
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;   // wParam TRUE: the program gains the focus
 inline constexpr UINT WM_SETCURSOR = 0x0020;

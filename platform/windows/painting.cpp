@@ -44,17 +44,18 @@ HWND FindPaintIn(const Window* w, HWND filter) {
 
 }  // namespace
 
-void InvalidateWindow(Window* w, const RECT& clientRect) {
+void InvalidateWindow(Window* w, const RECT& clientRect, bool erase) {
     RECT r;
     if (!IntersectRect(&r, clientRect, ClientRectOf(w))) return;
     w->update.Union(r);
+    w->erase = w->erase || erase;
     // A parent never paints over its children, so what it loses they lose too.
     for (HWND child : w->children) {
         Window* c = Find(child);
         RECT overlap;
         if (c->visible && IntersectRect(&overlap, r, c->rect)) {
             OffsetRect(&overlap, -c->rect.left, -c->rect.top);
-            InvalidateWindow(c, overlap);
+            InvalidateWindow(c, overlap, erase);
         }
     }
 }
@@ -79,10 +80,10 @@ void PresentDamage() {
 
 using namespace windowsystem;
 
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     Window* w = Find(hwnd);
     if (!w) return FALSE;
-    InvalidateWindow(w, rect ? *rect : ClientRectOf(w));
+    InvalidateWindow(w, rect ? *rect : ClientRectOf(w), erase != FALSE);
     return TRUE;
 }
 
@@ -93,6 +94,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
         w->update.Subtract(*rect);
     else
         w->update.Clear();
+    if (w->update.Empty()) w->erase = false;
     return TRUE;
 }
 
@@ -108,11 +110,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     if (!w || !paint) return nullptr;
     Region clip = w->update;
     w->update.Clear();
+    const bool erase = w->erase;
+    w->erase = false;
     paint->rcPaint = clip.Bounds();
     const POINT origin = StoreOrigin(w);
     clip.Offset(origin.x, origin.y);
     clip.Intersect(VisibleArea(w));
     paint->hdc = MakeDC(w, std::move(clip));
+    paint->fErase = erase && !SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0);
     return paint->hdc;
 }
 

@@ -29,6 +29,7 @@ struct Window {
     bool iconic = false;
     HWND owner = nullptr;         // top-level only
     Region update;                // client coordinates
+    bool erase = false;           // the update region is erased before it is painted
     std::vector<std::unique_ptr<DeviceContext>> dcs;
     // Top-level only
     PixelSurface store;
@@ -102,7 +103,9 @@ Window* TopLevelOf(Window* w);
 POINT StoreOrigin(const Window* w);
 // The part of w's client area that shows, in store coordinates, without its visible children.
 Region VisibleArea(const Window* w);
-void InvalidateWindow(Window* w, const RECT& clientRect);
+// erase: the background is erased before the paint, as for whatever the
+// system itself invalidates.
+void InvalidateWindow(Window* w, const RECT& clientRect, bool erase = true);
 void PresentDamage();
 // The first shown window with something to paint, parents before children.
 HWND FindPaintWindow(HWND filter);

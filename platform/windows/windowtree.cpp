@@ -239,7 +239,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         CurrentBackend().ShowNative(hwnd, command);
     }
     if (show) {
-        InvalidateRect(hwnd, nullptr, FALSE);
+        InvalidateRect(hwnd, nullptr, TRUE);
         if (!w->parent && !w->iconic && command != SW_RESTORE) SetActiveWindow(hwnd);
     } else {
         if (Window* parent = Find(w->parent)) InvalidateWindow(parent, w->rect);
@@ -315,7 +315,7 @@ BOOL MoveWindow(HWND hwnd, const RECT& rect) {
         CurrentBackend().MoveNative(hwnd, r);
     }
     if (old.right - old.left != r.right - r.left || old.bottom - old.top != r.bottom - r.top)
-        InvalidateRect(hwnd, nullptr, FALSE);
+        InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
 }
 
@@ -350,7 +350,7 @@ BOOL BringWindowToTop(HWND hwnd) {
     if (Window* parent = Find(w->parent)) {
         std::erase(parent->children, hwnd);
         parent->children.push_back(hwnd);
-        if (w->visible) InvalidateRect(hwnd, nullptr, FALSE);
+        if (w->visible) InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
     CurrentBackend().Raise(hwnd);

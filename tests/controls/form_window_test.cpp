@@ -217,6 +217,28 @@ TEST_F(FormTest, CanvasOutsidePaintDrawsOnTheWindowAndReadsItBack) {
     EXPECT_EQ(form.Canvas()->Pixels(5, 5), clRed);
 }
 
+// A form whose paint leaves its pixels alone shows its colour only where
+// it was invalidated with erasing: an invalidation without keeps what was
+// drawn, as a game that repaints a place from its picture relies on.
+TEST_F(FormTest, OnlyAnInvalidationWithErasingShowsTheFormsColour) {
+    for (const BOOL erase : {FALSE, TRUE}) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 40, 30);
+        form.SetColor(clBlue);
+        int paints = 0;
+        form.OnPaint = [&paints](System::TObject*) { ++paints; };
+        form.Show();
+        app->ProcessMessages();
+        form.Canvas()->SetPixels(5, 5, clRed);
+        const RECT area{0, 0, 10, 10};
+        InvalidateRect(form.Handle(), &area, erase);
+        paints = 0;
+        app->ProcessMessages();
+        EXPECT_EQ(paints, 1) << "erase " << erase;
+        EXPECT_EQ(form.Canvas()->Pixels(5, 5), erase ? clBlue : clRed) << "erase " << erase;
+    }
+}
+
 TEST_F(FormTest, AControlMovedToAnotherFormGetsNewWindowsForItselfAndItsChildren) {
     TForm first(nullptr), second(nullptr);
     first.Show();

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
@@ -183,6 +184,57 @@ TEST_F(PaintTest, ShowingAShownChildOrHidingAHiddenOneRepaintsNothing) {
         EXPECT_TRUE(parentProc.Of(WM_PAINT).empty()) << (visible ? "shown" : "hidden") << " child";
         EXPECT_TRUE(childProc.Of(WM_PAINT).empty()) << (visible ? "shown" : "hidden") << " child";
         EXPECT_TRUE(childProc.Of(WM_SHOWWINDOW).empty()) << (visible ? "shown" : "hidden") << " child";
+    }
+}
+
+// Whether the paint of what was invalidated, as each case invalidates it,
+// comes with the erase message first, through the paint's own context. A
+// procedure that leaves the message to DefWindowProc (no class brush here)
+// has erased nothing: the paint is told so.
+TEST_F(PaintTest, OnlyAnInvalidationThatAsksForErasingSendsTheEraseMessage) {
+    struct Case {
+        const char* name;
+        std::vector<BOOL> invalidations;   // each with this erase flag
+        bool validatedThenInvalidated;     // ValidateRect(nullptr), then once without erasing
+        bool erased;
+    };
+    const Case cases[] = {
+        {"without erasing", {FALSE}, false, false},
+        {"with erasing", {TRUE}, false, true},
+        {"with, then without erasing", {TRUE, FALSE}, false, true},
+        {"without, then with erasing", {FALSE, TRUE}, false, true},
+        {"with erasing, validated", {TRUE}, true, false},
+    };
+    for (const Case& c : cases) {
+        Recorder& proc = Proc();
+        const HWND w = Make(proc, {0, 0, 40, 30});
+        Drain();
+        HDC paintDC = nullptr, eraseDC = nullptr;
+        BOOL fErase = FALSE;
+        proc.handler = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+            if (message == WM_ERASEBKGND) eraseDC = reinterpret_cast<HDC>(wParam);
+            if (message != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            paintDC = BeginPaint(hwnd, &ps);
+            fErase = ps.fErase;
+            EndPaint(hwnd, &ps);
+            return true;
+        };
+        proc.log.clear();
+        const RECT area{5, 5, 15, 15};
+        for (const BOOL erase : c.invalidations) InvalidateRect(w, &area, erase);
+        if (c.validatedThenInvalidated) {
+            ValidateRect(w, nullptr);
+            InvalidateRect(w, &area, FALSE);
+        }
+        Drain();
+        EXPECT_EQ(proc.Of(WM_ERASEBKGND).size(), c.erased ? 1u : 0u) << c.name;
+        EXPECT_EQ(proc.Of(WM_PAINT).size(), 1u) << c.name;
+        if (c.erased) {
+            EXPECT_EQ(eraseDC, paintDC) << c.name;
+        }
+        EXPECT_EQ(fErase != FALSE, c.erased) << c.name;
+        DestroyWindow(w);
     }
 }
 
