@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command in a private X server and cleans up after it.
 #
-#   xsession.sh [--wm openbox|icewm|mutter|kwin|xfwm4] [--load] [--limit SECONDS] [--screen WxH] -- command [args...]
+#   xsession.sh [--wm openbox|icewm|mutter|kwin|xfwm4] [--load] [--limit SECONDS] [--screen WxH] [--no-shm]
+#               -- command [args...]
 #
 # --wm      start that window manager and wait until it manages the screen;
 #           mutter (GNOME), kwin (KDE, forced to composite) and xfwm4 (Xfce)
@@ -10,19 +11,22 @@
 # --load    keep every CPU busy while the command runs
 # --limit   end the command after this many seconds (default 60)
 # --screen  the screen's size (default 1024x768)
+# --no-shm  a server that shares no memory with its clients (MIT-SHM off),
+#           as a display across the network is
 #
 # Exits with the command's status; 77 (skipped) when Xvfb, or the window
 # manager asked for, is not installed. Everything started here is stopped by its PID
 # (the window manager with its process group).
 set -u
 
-wm= load=0 limit=60 screen=1024x768
+wm= load=0 limit=60 screen=1024x768 extensions=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --wm) wm=$2; shift ;;
     --load) load=1 ;;
     --limit) limit=$2; shift ;;
     --screen) screen=$2; shift ;;
+    --no-shm) extensions=(-extension MIT-SHM) ;;
     --) shift; break ;;
     *) echo "xsession.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -58,7 +62,7 @@ trap 'exit 143' TERM HUP
 
 # Xvfb picks a free display itself and writes its number once it listens;
 # on a busy machine that takes seconds.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "${extensions[@]}" 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 pids+=($!)
 for _ in $(seq 300); do
   [ -s "$workdir/display" ] && break

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/backends/sdl/keymap.h"
 #include "platform/backends/sdl/scale.h"
 #include "platform/backends/sdl/wayland_support.h"
+#include "platform/backends/sdl/x11_picture.h"
 #include "platform/backends/sdl/x11_support.h"
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
@@ -95,6 +97,8 @@ struct NativeWindow {
     SIZE target{};                // the size of the pixels last presented into
     Enlargement presentedAs;      // and where the picture lay in them
     unsigned offPicture = 0;      // buttons pressed on the black around a full-screen picture
+    std::unique_ptr<X11Picture> picture;   // where the server shares memory with us
+    bool pictureAsked = false;
 };
 
 class SdlBackend final : public Backend {
@@ -123,6 +127,7 @@ public:
 
 private:
     void ProbeDisplay(SIZE largestWindow);
+    SDL_Surface* PresentTarget(NativeWindow& native);
     void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, const Enlargement& enlargement);
     SDL_Window* Native(HWND window) const;
     Enlargement EnlargementOf(const NativeWindow& native) const;
@@ -154,7 +159,7 @@ private:
     bool FX11 = false;
     bool FWayland = false;
     Uint32 FWakeEvent = 0;
-    std::uint64_t FPumpedAt = 0;   // NowMs() of the last pump
+    std::chrono::steady_clock::time_point FPumpedAt;   // the last read of the event source
     // SDL waits for events only while it has a window; without one a wake-up
     // must come through here, or SDL would poll every millisecond.
     std::mutex FWakeLock;
@@ -189,7 +194,14 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) :
     FX11 = driver && SDL_strcmp(driver, "x11") == 0;
     if (FX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The window manager's word on full screen comes as a change of the window's state.
-    if (FX11) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (FX11) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_SetEventFilter(
+            [](void*, SDL_Event* event) {
+                return event->type == SDL_SYSWMEVENT && X11Picture::IsTakenNote(*event->syswm.msg) ? 0 : 1;
+            },
+            nullptr);
+    }
     FWayland = OnWayland();
     try {
         ProbeDisplay(largestWindow);
@@ -225,7 +237,11 @@ void SdlBackend::ProbeDisplay(SIZE largestWindow) {
 }
 
 SdlBackend::~SdlBackend() {
-    for (auto& [hwnd, native] : FWindows) SDL_DestroyWindow(native.window);
+    SDL_SetEventFilter(nullptr, nullptr);
+    for (auto& [hwnd, native] : FWindows) {
+        native.picture.reset();
+        SDL_DestroyWindow(native.window);
+    }
     for (SDL_Window* window : FRetired) SDL_DestroyWindow(window);
     for (auto& [image, cursor] : FCursors) SDL_FreeCursor(cursor);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -277,6 +293,7 @@ void SdlBackend::DestroyNative(HWND window) {
         ForgetWaylandOwner(found->second.window);
         FRetired.push_back(found->second.window);
     } else {
+        found->second.picture.reset();
         SDL_DestroyWindow(found->second.window);
     }
     FWindows.erase(found);
@@ -442,11 +459,27 @@ void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSu
     FPresentRects.push_back(SDL_Rect{left, top, width, height});
 }
 
+// Our own shared memory on X11, SDL's window surface elsewhere, or where
+// the server shares none with us.
+SDL_Surface* SdlBackend::PresentTarget(NativeWindow& native) {
+    if (FX11 && !native.pictureAsked) {
+        native.pictureAsked = true;
+        native.picture = X11Picture::For(native.window);
+    }
+    if (native.picture) {
+        int width = 0, height = 0;
+        SDL_GetWindowSizeInPixels(native.window, &width, &height);
+        if (SDL_Surface* target = native.picture->Target(width, height)) return target;
+        native.picture.reset();
+    }
+    return SDL_GetWindowSurface(native.window);
+}
+
 void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& damage) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     SDL_Window* native = found->second.window;
-    SDL_Surface* target = SDL_GetWindowSurface(native);
+    SDL_Surface* target = PresentTarget(found->second);
     if (!target || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
         if (!found->second.presentFailed)
             std::fprintf(stderr, "Cannot draw into the window \"%s\": %s\n", SDL_GetWindowTitle(native), SDL_GetError());
@@ -483,7 +516,10 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
     else
         for (const RECT& r : shown.Rects()) add(r);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (!FPresentRects.empty())
+    if (FPresentRects.empty()) return;
+    if (shownIn.picture)
+        shownIn.picture->Send(FPresentRects);
+    else
         SDL_UpdateWindowSurfaceRects(native, FPresentRects.data(), static_cast<int>(FPresentRects.size()));
 }
 
@@ -500,11 +536,12 @@ void SdlBackend::WaitWithoutWindows(std::uint64_t untilMs) {
     FWoken = false;
 }
 
-// Each pump reads the X connection once, mostly for nothing: a peek pumps
-// at most once a millisecond, and a wait once (SDL's wait pumps first).
+// Each pump reads the X connection, mostly for nothing: a wait reads it
+// once (SDL's wait pumps first), a peek only a millisecond after the last
+// read, so that a handler that ends sooner reads nothing.
 void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
     if (!waitUntilMs) {
-        if (const std::uint64_t now = NowMs(); now != FPumpedAt) {
+        if (const auto now = std::chrono::steady_clock::now(); now - FPumpedAt >= std::chrono::milliseconds(1)) {
             SDL_PumpEvents();
             FPumpedAt = now;
         }
@@ -519,7 +556,7 @@ void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
         // first poll; pumping and peeking sees what really arrived. A wait
         // that ran to its deadline was interrupted by nothing.
         if (SDL_WaitEventTimeout(nullptr, timeout) != 0 || NowMs() < *waitUntilMs) SDL_PumpEvents();
-        FPumpedAt = NowMs();
+        FPumpedAt = std::chrono::steady_clock::now();
     }
     if (FWayland)
         for (const auto& [hwnd, native] : FWindows)

@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #ifdef FLITZ_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
 #include <poll.h>
@@ -14,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <vector>
+
+#include "platform/backends/sdl/x11_window.h"
 #endif
 
 #ifdef FLITZ_HAVE_X11
@@ -40,18 +40,6 @@ int FilterErrors(Display* display, XErrorEvent* error) {
 constexpr unsigned long kHintFunctions = 1, kHintDecorations = 2;
 constexpr unsigned long kFuncMove = 4, kFuncMinimize = 8, kFuncClose = 32;
 constexpr unsigned long kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32;
-
-struct X11Window {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-X11Window X11Of(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    return {info.info.x11.display, info.info.x11.window};
-}
 
 void SetAtoms(const X11Window& x, const char* property, const std::vector<const char*>& names) {
     std::vector<Atom> atoms;
