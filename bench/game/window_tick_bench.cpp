@@ -1,9 +1,12 @@
 // A tick as a player's desktop sees it, beside a bare SDL2 program's: from
 // the end of the wait the timer ends to the start of the next wait, in a
-// real window, so that what is drawn has reached the X server (SDL waits for
-// it). The game runs its own loop on the SDL backend; the bare program
-// restores the sprite's old place, blits it anew and updates their bounding
-// box. Wall and processor time of the GUI thread; the pixels presented.
+// real window, so that what is drawn has been sent to the X server (SDL
+// also waits until the server has taken it). The game runs its own loop on
+// the SDL backend; the bare program restores the sprite's old place, blits
+// it anew and updates their bounding box. Wall and processor time of the GUI
+// thread, the present's share of it, the thread's processor time over the
+// whole run by tick (the waits included: whatever wakes them counts), and
+// the pixels presented.
 // Needs an X display (no window manager needed) and SDL_AUDIODRIVER=dummy or
 // a device; run where there is no Music.rmi, with --benchmark_repetitions
 // and random interleaving to pair the two by repetition.
@@ -50,11 +53,19 @@ private:
 struct TickTotals {
     int ticks = 0;
     double cpuSeconds = 0;
+    double presentCpuSeconds = 0;
+    std::optional<Stopwatch> run;   // from the first tick on
+    double runCpuSeconds = 0;       // to the last
     long long pixels = 0;
 
+    void Ended() { runCpuSeconds = run ? run->CpuSeconds() : 0; }
+
     void Report(benchmark::State& state) const {
-        state.counters["cpu_us"] = ticks ? cpuSeconds * 1e6 / ticks : 0;
-        state.counters["presented_px"] = ticks ? static_cast<double>(pixels) / ticks : 0;
+        if (!ticks) return;
+        state.counters["cpu_us"] = cpuSeconds * 1e6 / ticks;
+        state.counters["present_cpu_us"] = presentCpuSeconds * 1e6 / ticks;
+        state.counters["run_cpu_us"] = runCpuSeconds * 1e6 / ticks;
+        state.counters["presented_px"] = static_cast<double>(pixels) / ticks;
     }
 };
 
@@ -65,7 +76,10 @@ public:
     WatchedBackend(std::unique_ptr<Backend> inner, benchmark::State& state, TickTotals& totals)
         : FInner(std::move(inner)), FState(state), FTotals(totals) {}
 
-    void Ticked() { FTicked = true; }
+    void Ticked() {
+        FTicked = true;
+        if (!FTotals.run) FTotals.run.emplace();
+    }
 
     void Attach(EventSink* sink) override { FInner->Attach(sink); }
     void CreateNative(HWND window, const WindowParams& params) override { FInner->CreateNative(window, params); }
@@ -78,8 +92,11 @@ public:
     void Raise(HWND window) override { FInner->Raise(window); }
     void SetOwner(HWND window, HWND owner, bool modal) override { FInner->SetOwner(window, owner, modal); }
     void Present(HWND window, const PixelSurface& store, const Region& damage) override {
-        if (FTicked) FPixels += damage.Area();
+        const Stopwatch present;
         FInner->Present(window, store, damage);
+        if (!FTicked) return;
+        FPixels += damage.Area();
+        FTotals.presentCpuSeconds += present.CpuSeconds();
     }
     void Pump(std::optional<std::uint64_t> waitUntilMs) override {
         if (waitUntilMs && FTicked) {
@@ -124,6 +141,7 @@ void WindowTick(benchmark::State& state) {
     // The game's own loop drives the benchmark: each tick is one iteration.
     game->Timer1->OnTimer = [&](System::TObject* sender) {
         if (!state.KeepRunning()) {
+            totals.Ended();
             game->Close();
             return;
         }
@@ -152,6 +170,7 @@ void BareWindowTick(benchmark::State& state) {
         SDL_UpdateWindowSurface(window);
         TickTotals totals;
         Uint64 next = SDL_GetTicks64() + kTickMs;
+        totals.run.emplace();
         for (auto _ : state) {
             // Its loop: events until the tick is due, then the tick.
             SDL_Event event;
@@ -160,13 +179,16 @@ void BareWindowTick(benchmark::State& state) {
             const Stopwatch tick;
             const BareScene::Area changed = scene.Tick();
             const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+            const Stopwatch present;
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+            totals.presentCpuSeconds += present.CpuSeconds();
             state.SetIterationTime(tick.WallSeconds());
             totals.cpuSeconds += tick.CpuSeconds();
             totals.pixels += static_cast<long long>(changed.w) * changed.h;
             ++totals.ticks;
             next += kTickMs;
         }
+        totals.Ended();
         totals.Report(state);
     }
     if (window) SDL_DestroyWindow(window);
