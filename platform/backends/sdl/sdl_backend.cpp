@@ -495,7 +495,9 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
                                              : EnlargementOf(shownIn);
     Region shown = damage;
     FPresentRects.clear();
-    if (shownIn.target.cx != target->w || shownIn.target.cy != target->h || !(shownIn.presentedAs == enlargement)) {
+    const bool anew =
+        shownIn.target.cx != target->w || shownIn.target.cy != target->h || !(shownIn.presentedAs == enlargement);
+    if (anew) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         FPresentRects.push_back(SDL_Rect{0, 0, target->w, target->h});
         shown = Region(RECT{0, 0, store.width, store.height});
@@ -516,6 +518,7 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
     else
         for (const RECT& r : shown.Rects()) add(r);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (anew) FPresentRects.resize(1);   // the whole target, which holds every piece
     if (FPresentRects.empty()) return;
     if (shownIn.picture)
         shownIn.picture->Send(FPresentRects);
