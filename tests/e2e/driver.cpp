@@ -1,9 +1,8 @@
 #include "driver.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <thread>
 
 #include "app/winmain.h"
@@ -35,13 +34,11 @@ void GameTest::SetUp() {
             commands.emplace_back(command);
             results.push_back(result);
             // Posted messages never wait, so the backend's bounds cannot see
-            // a game that replays its music without end.
-            if (commands.size() > kMaxCommands) {
-                // On standard output: a test may have taken standard error.
-                std::printf("more than %zu MCI commands; a loop that never ends?\n", kMaxCommands);
-                std::fflush(stdout);
-                std::abort();
-            }
+            // a game that replays its music without end. Thrown once: the
+            // program's unwinding may send commands of its own, and every
+            // wait after fails anyway.
+            if (commands.size() == kMaxCommands + 1)
+                backend->Fail("more than " + std::to_string(kMaxCommands) + " MCI commands; a loop that never ends?");
         },
         .onSound = [this](const char* image, UINT flags, BOOL result) {
             sounds.push_back({SoundName(image), flags, backend->NowMs(), Hamster(), result});

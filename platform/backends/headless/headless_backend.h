@@ -64,6 +64,9 @@ public:
     std::uint64_t Waits() const { return FWaits; }
     // Why the program was stopped; empty while it runs within the bounds.
     const std::string& Failed() const { return FFailed; }
+    // Stops the program as a bound does: here, and at every wait after.
+    // For a bound the backend cannot see, kept by whoever watches the program.
+    [[noreturn]] void Fail(const std::string& why);
     // Null for a window the backend never saw or has destroyed.
     const NativeWindow* Native(HWND window) const;
     // One pixel of a window's screen; kOffScreen where nothing was ever presented.
@@ -95,7 +98,6 @@ private:
 
     bool DeliverDue();
     bool TakeWake();
-    [[noreturn]] void Fail(const std::string& why);
 
     SIZE FScreen;
     RECT FFrame;
