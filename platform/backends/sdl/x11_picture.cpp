@@ -14,6 +14,9 @@
 namespace {
 
 bool attachRefused = false;
+// The server's number for its note, known once a picture was asked for:
+// every X event passes the test, so it is not looked up each time.
+int takenNoteType = -1;
 
 int NoteAttachRefused(Display*, XErrorEvent*) {
     attachRefused = true;
@@ -106,6 +109,7 @@ std::unique_ptr<X11Picture> X11Picture::For(SDL_Window* window) {
     XWindowAttributes attributes{};
     if (!x.display || !XShmQueryExtension(x.display) || !XGetWindowAttributes(x.display, x.window, &attributes))
         return nullptr;
+    takenNoteType = XShmGetEventBase(x.display) + ShmCompletion;
     return std::unique_ptr<X11Picture>(new X11Picture(std::make_unique<Shared>(x, attributes)));
 }
 
@@ -132,9 +136,7 @@ void X11Picture::Send(const std::vector<SDL_Rect>& rects) {
 }
 
 bool X11Picture::IsTakenNote(const SDL_SysWMmsg& message) {
-    if (message.subsystem != SDL_SYSWM_X11) return false;
-    const XEvent& event = message.msg.x11.event;
-    return event.type == XShmGetEventBase(event.xany.display) + ShmCompletion;
+    return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == takenNoteType;
 }
 
 #else
