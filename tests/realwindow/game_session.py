@@ -40,6 +40,7 @@ import tempfile
 import time
 
 import game_x as gx
+import under_test
 import wayland_desktop
 from game_x import Failure, within
 from sway import Sway, Unavailable
@@ -60,51 +61,18 @@ BYTES_PER_SECOND = 44100 * 2 * 2
 AUDIBLE = 100  # silence is written as exact zeros
 
 
-class Program:
+class Program(under_test.Program):
+    """No music where it runs, so every sample heard is a wave sound."""
+
     def __init__(self, screen, path, audio_file):
-        self.screen = screen
-        self.path, self.audio_file = path, audio_file
-        # An empty working directory: no music, so every sample heard is a wave sound.
-        self.workdir = tempfile.mkdtemp()
-        self.log = open(os.path.join(self.workdir, "output"), "w+")
+        super().__init__(path, screen)
+        self.audio_file = audio_file
         self.restart()
 
     def restart(self, env=None):
-        """Starts the program, or once it has ended starts it again; one log for both."""
         if os.path.exists(self.audio_file):
             os.remove(self.audio_file)
-        env = dict(env or os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
-        self.process = subprocess.Popen([self.path], cwd=self.workdir, env=env, stdout=self.log,
-                                        stderr=subprocess.STDOUT)
-
-    def shown(self):
-        return self.screen.shown_windows(self.process.pid)
-
-    def window(self, title, seconds=15):
-        found = within(seconds, lambda: self.shown().get(title))
-        if not found:
-            raise Failure(f"no window '{title}' within {seconds} s; shown: {sorted(self.shown())}")
-        return found
-
-    def gone(self, title, seconds=10):
-        if not within(seconds, lambda: title not in self.shown()):
-            raise Failure(f"'{title}' is still shown after {seconds} s")
-
-    def exit_code(self, seconds=15):
-        try:
-            return self.process.wait(seconds)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {seconds} s") from None
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read()
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        subprocess.run(["rm", "-rf", self.workdir])
+        self.start(dict(env or os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file))
 
 
 def expect_centred(screen, window, title, width, height):

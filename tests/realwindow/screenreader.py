@@ -12,11 +12,11 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import tty
 
+import under_test
 from game_x import Failure, Screen, within, xdotool
 
 import gi
@@ -62,12 +62,10 @@ def enable_accessibility():
                     "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
 
 
-class Program:
-    def __init__(self, path):
-        self.workdir = tempfile.mkdtemp()
-        self.log = open(os.path.join(self.workdir, "output"), "w+")
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-        self.process = subprocess.Popen([path], cwd=self.workdir, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+class Program(under_test.Program):
+    def __init__(self, path, screen=None):
+        super().__init__(path, screen)
+        self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"))
 
     def application(self, seconds=15):
         def find():
@@ -85,21 +83,11 @@ class Program:
             raise Failure(f"'{APP}' is not on the accessibility bus within {seconds} s")
         return found
 
-    def exit_code(self, seconds=15):
-        try:
-            return self.process.wait(seconds)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {seconds} s") from None
-
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.log.seek(0)
-        output = self.log.read()
+        output = super().stop()
         if output:
             print("program output:\n" + output)
-        subprocess.run(["rm", "-rf", self.workdir])
+        return output
 
     def processor_ticks(self):
         with open(f"/proc/{self.process.pid}/stat") as stat:
@@ -318,19 +306,12 @@ def scenario_orca(path):
     try:
         if not within(30, lambda: "Screen reader on." in orca.said(), interval=0.1):
             raise Failure("Orca did not start")
-        program = Program(path)
-        screen = Screen()
+        program = Program(path, Screen())
 
         def shown(title, seconds=10):
-            window = within(seconds, lambda: screen.shown_windows(program.process.pid).get(title))
-            if not window:
-                raise Failure(f"'{title}' is not shown within {seconds} s")
+            window = program.window(title, seconds)
             time.sleep(2)   # for Orca to read it
             return window
-
-        def gone(title, seconds=10):
-            if not within(seconds, lambda: title not in screen.shown_windows(program.process.pid)):
-                raise Failure(f"'{title}' is still shown after {seconds} s")
 
         shown(START_DIALOG)
         # Idle with the screen reader on: the program waits, it does not poll.
@@ -352,7 +333,7 @@ def scenario_orca(path):
         key("space")
         shown("Info über ...")
         key("Return")
-        gone("Info über ...")
+        program.gone("Info über ...")
         time.sleep(1)
         key("shift+Tab")
         key("space")
