@@ -21,6 +21,7 @@
 #include "platform/backends/sdl/keymap.h"
 #include "platform/backends/sdl/scale.h"
 #include "platform/backends/sdl/wayland_support.h"
+#include "platform/backends/sdl/x11_frame_counter.h"
 #include "platform/backends/sdl/x11_picture.h"
 #include "platform/backends/sdl/x11_support.h"
 #include "platform/system/ansistring.h"
@@ -99,6 +100,7 @@ struct NativeWindow {
     unsigned offPicture = 0;      // buttons pressed on the black around a full-screen picture
     std::unique_ptr<X11Picture> picture;   // where the server shares memory with us
     bool pictureAsked = false;
+    std::unique_ptr<X11FrameCounter> frameCounter;
 };
 
 class SdlBackend final : public Backend {
@@ -240,6 +242,7 @@ SdlBackend::~SdlBackend() {
     SDL_SetEventFilter(nullptr, nullptr);
     for (auto& [hwnd, native] : FWindows) {
         native.picture.reset();
+        native.frameCounter.reset();
         SDL_DestroyWindow(native.window);
     }
     for (SDL_Window* window : FRetired) SDL_DestroyWindow(window);
@@ -278,6 +281,7 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     made.style = params.frame;
     made.clientOrigin = origin;
     made.client = SIZE{width / FScale, height / FScale};
+    if (FX11) made.frameCounter = X11FrameCounter::For(native);
     FById[SDL_GetWindowID(native)] = window;
 }
 
@@ -294,6 +298,7 @@ void SdlBackend::DestroyNative(HWND window) {
         FRetired.push_back(found->second.window);
     } else {
         found->second.picture.reset();
+        found->second.frameCounter.reset();
         SDL_DestroyWindow(found->second.window);
     }
     FWindows.erase(found);
@@ -306,6 +311,7 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     // Shown where it belongs at once: a move after the window manager has
     // shown it can leave a compositor showing the window black.
     if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown) {
+        if (found->second.frameCounter) found->second.frameCounter->Begin();
         found->second.placedWith = Frame(found->second);
         PlaceX11Frame(native, found->second.clientOrigin, found->second.placedWith);
         if (FFullScreenChosen && found->second.style == FrameStyle::Single)
@@ -484,6 +490,7 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         if (!found->second.presentFailed)
             std::fprintf(stderr, "Cannot draw into the window \"%s\": %s\n", SDL_GetWindowTitle(native), SDL_GetError());
         found->second.presentFailed = true;
+        if (found->second.frameCounter) found->second.frameCounter->End();
         return;
     }
     // On X11 we scale the window, and place the picture on a full screen; a
@@ -524,6 +531,7 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         shownIn.picture->Send(FPresentRects);
     else
         SDL_UpdateWindowSurfaceRects(native, FPresentRects.data(), static_cast<int>(FPresentRects.size()));
+    if (shownIn.frameCounter) shownIn.frameCounter->End();
 }
 
 void SdlBackend::WaitWithoutWindows(std::uint64_t untilMs) {
