@@ -461,14 +461,15 @@ def expect_windowed(screen, window):
     expect_frame(screen, window, GAME)
 
 
-def expect_enlarged(screen, window, backdrop):
-    """Black around the picture; the picture all blocks of FULL_FACTOR x
-    FULL_FACTOR pixels, the backdrop but for at most a hamster."""
+def expect_enlarged(shoot, backdrop):
+    """On the monitor shoot() takes: black around the picture; the picture
+    all blocks of FULL_FACTOR x FULL_FACTOR pixels, the backdrop but for at
+    most a hamster."""
     (left, top), scale = FULL_OFFSET, FULL_FACTOR
     width, height = backdrop.width * scale, backdrop.height * scale
 
     def problems():
-        shot = screen.screenshot(window)
+        shot = shoot()
         around = [shot.crop(0, 0, shot.width, top), shot.crop(0, top + height, shot.width, shot.height - top - height),
                   shot.crop(0, top, left, height), shot.crop(left + width, top, shot.width - left - width, height)]
         if any(any(part.rgb) for part in around):
@@ -580,7 +581,7 @@ def full_screen(how):
         expect_centred(screen, game, GAME, 632, 453)
         switch_full_screen(screen, game, how, True)
         expect_full_screen(screen, game)
-        expect_enlarged(screen, game, backdrop)
+        expect_enlarged(lambda: screen.screenshot(game), backdrop)
         switch_full_screen(screen, game, how, False)
         expect_windowed(screen, game)
         switch_full_screen(screen, game, how, True, key="alt+Return")
@@ -696,7 +697,7 @@ def on_wayland(env):
 
 def wayland(screen, program, resources, audio_file):
     on_x11 = start_dialog_on_x11(screen, program)
-    sway = Sway()
+    sway = Sway(1280, 1024)
     try:
         env = on_wayland(sway.client_env())
         # Where windows cannot be drawn into (SDL asked for plain images, which
@@ -743,6 +744,15 @@ def wayland(screen, program, resources, audio_file):
         backdrop = gx.read_picture(os.path.join(resources, "Background.bmp"))
         if not within(5, lambda: only_hamster(sway.screenshot(*window(GAME, 632, 453)), backdrop)):
             raise Failure("the game window does not show the backdrop with one hamster on it")
+        # F11 covers the output with the picture enlarged; F11 again gives the window back.
+        sway.keys("F11")
+        if not within(10, lambda: sway.windows(program.process.pid).get(GAME, ())[:4] == (0, 0, 1280, 1024)):
+            raise Failure(f"after F11 the game window is not full screen: {sway.windows(program.process.pid)}")
+        expect_enlarged(lambda: sway.screenshot(0, 0, 1280, 1024), backdrop.crop(0, 0, 632, 453))
+        sway.keys("F11")
+        window(GAME, 632, 453)
+        if not within(5, lambda: only_hamster(sway.screenshot(*window(GAME, 632, 453)), backdrop)):
+            raise Failure("back from full screen, the game window does not show the backdrop with one hamster on it")
         sway.close("^Erschiess den Hamster")
         window(RESULTS, 348, 230)
         sway.keys("Return")

@@ -1,6 +1,7 @@
 """The game natively on a Wayland compositor nested in the X session, played
 with the pointer: the start dialog's first picture (at output scale 2 each
-pixel a 2 x 2 block), its title bar, a game whose shots run out, the
+pixel a 2 x 2 block), its title bar, a game whose shots run out (most of
+them full screen, after clicks on the black around the picture), the
 results on the game window and still above it after clicks on the game
 window, the owners the compositor was told, Return, Beenden, exit code 0."""
 
@@ -22,11 +23,11 @@ LABEL_ROWS = {1: (47, 49, 51), 2: (94, 98, 102)}
 BACKDROP_ROWS = (2, 150, 300, 450)
 
 
-def locate(nested, picture, what, rows=None, seconds=15):
+def locate(nested, picture, what, rows=None, seconds=15, where=lambda found: True):
     """Top-left of picture in the output, pixel for pixel: the whole picture,
-    or where a part may be covered, any strip of it (the row and the next two)."""
-    def probe():
-        shot = nested.shot()
+    or where a part may be covered, any strip of it (the row and the next two);
+    only once where(top-left) holds."""
+    def anywhere(shot):
         if rows is None:
             return find(shot, picture)
         for row in rows:
@@ -34,6 +35,10 @@ def locate(nested, picture, what, rows=None, seconds=15):
             if found:
                 return found[0], found[1] - row
         return None
+
+    def probe():
+        found = anywhere(nested.shot())
+        return found if found and where(found) else None
     found = within(seconds, probe, interval=0.1)
     if not found:
         raise Failure(f"{what} is not on {nested.kind}'s output within {seconds} s")
@@ -75,9 +80,26 @@ def play(program, env, resources, reference, kind, scale):
         backdrop = gx.read_picture(os.path.join(resources, "Background.bmp")).crop(0, 0, *GAME_SIZE).enlarged(s)
         game = locate(nested, backdrop, "the game window", rows=[r * s for r in BACKDROP_ROWS])
         # A corner the hamster never reaches, inside the game window: every shot a miss.
-        corner = (game[0] + 8 * s, game[1] + (GAME_SIZE[1] - 8) * s)
-        for _ in range(SHOTS):
-            nested.click(*corner)
+        def corner(at):
+            return at[0] + 8 * s, at[1] + (GAME_SIZE[1] - 8) * s
+
+        # Full screen by F11: the picture in the middle of the output, here
+        # at the output's scale; a click on the black around it is no shot.
+        nested.key("F11")
+        width, height = OUTPUT[s]
+        middle = ((width - GAME_SIZE[0]) // 2 * s, (height - GAME_SIZE[1]) // 2 * s)
+        full = locate(nested, backdrop, f"the game window full screen, in the middle at {middle},",
+                      rows=[r * s for r in BACKDROP_ROWS], where=lambda found: found == middle)
+        for _ in range(2):
+            nested.click(1, 1)
+        for _ in range(SHOTS - 1):
+            nested.click(*corner(full))
+        if within(1, lambda: "Auswertung" in program.output(), interval=0.1):
+            problems.append("a click on the black around the full-screen picture was a shot")
+        nested.key("F11")
+        game = locate(nested, backdrop, "the game window back from full screen", rows=[r * s for r in BACKDROP_ROWS],
+                      where=lambda found: found != full)
+        nested.click(*corner(game))
         if not within(10, lambda: "Auswertung" in program.output(), interval=0.1):
             raise Failure("no results after the last shot")
         nested.park_pointer()
@@ -91,7 +113,7 @@ def play(program, env, resources, reference, kind, scale):
         if not placed:
             problems.append("the results are not placed on the game window")
         for _ in range(2):
-            nested.click(*corner)
+            nested.click(*corner(game))
         nested.park_pointer()
         # Still on it, whatever the compositor's decorations say of the focus.
         if placed and not results_on_game():

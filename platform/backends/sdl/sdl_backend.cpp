@@ -136,6 +136,7 @@ private:
     SDL_Cursor* CursorFor(HCURSOR cursor, int scale);
     void ApplyCursor(const NativeWindow& native);
     bool FullScreenKey(const SDL_KeyboardEvent& key, HWND window);
+    void SetWaylandFullScreen(NativeWindow& native, bool on);
     void FollowFullScreen(HWND window, NativeWindow& native);
     SIZE OwnSize(const NativeWindow& native) const {
         return SIZE{native.client.cx * FScale, native.client.cy * FScale};
@@ -293,6 +294,7 @@ void SdlBackend::DestroyNative(HWND window) {
         // SDL 2.26 leaves a Wayland window's decoration (libdecor) alive with
         // the destroyed window as its data, and the compositor's next word
         // to it crashes the program: kept hidden, for the next window.
+        SetWaylandFullScreen(found->second, false);
         SDL_HideWindow(found->second.window);
         ForgetWaylandOwner(found->second.window);
         FRetired.push_back(found->second.window);
@@ -314,15 +316,21 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
         if (found->second.frameCounter) found->second.frameCounter->Begin();
         found->second.placedWith = Frame(found->second);
         PlaceX11Frame(native, found->second.clientOrigin, found->second.placedWith);
-        if (FFullScreenChosen && found->second.style == FrameStyle::Single)
-            found->second.fullScreen = RequestX11FullScreen(native, true);
+        if (FFullScreenChosen && found->second.style == FrameStyle::Single) {
+            if (FWayland)
+                SetWaylandFullScreen(found->second, true);
+            else
+                found->second.fullScreen = RequestX11FullScreen(native, true);
+        }
     }
     switch (showCommand) {
         case SW_HIDE:
             SDL_HideWindow(native);
             found->second.placement = NativeWindow::Placement::NotShown;
-            if (found->second.fullScreen) {
-                // Shown again at its own size and place, or full screen by the choice.
+            // Shown again at its own size and place, or full screen by the choice.
+            if (FWayland) {
+                SetWaylandFullScreen(found->second, false);
+            } else if (found->second.fullScreen) {
                 found->second.fullScreen = false;
                 RestoreX11Window(native, OwnSize(found->second), found->second.clientOrigin, Frame(found->second));
             }
@@ -346,7 +354,7 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     if (SDL_Window* owner = Native(found->second.owner)) SDL_SetWindowModalFor(native, owner);
     // X11 keeps the sizes of a hidden window; SDL would move the window
     // again after the window manager placed it.
-    if (!FX11) {
+    if (!FX11 && !found->second.fullScreen) {
         int width = 0, height = 0;
         SDL_GetWindowSize(native, &width, &height);
         FixSize(native, width, height);
@@ -493,13 +501,12 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         if (found->second.frameCounter) found->second.frameCounter->End();
         return;
     }
-    // On X11 we scale the window, and place the picture on a full screen; a
-    // Wayland compositor hands us its output's pixels, as many per program
-    // pixel as the output's scale. New pixels, or the picture elsewhere in
-    // them: everything drawn again, black around.
+    // We enlarge by the desktop's scale and place the picture on a full
+    // screen; on Wayland SDL enlarges the window's points to the output's
+    // pixels itself. New pixels, or the picture elsewhere in them:
+    // everything drawn again, black around.
     NativeWindow& shownIn = found->second;
-    const Enlargement enlargement = FWayland ? Enlargement{std::max(1, target->w / std::max(1, store.width)), {}}
-                                             : EnlargementOf(shownIn);
+    const Enlargement enlargement = EnlargementOf(shownIn);
     Region shown = damage;
     FPresentRects.clear();
     const bool anew =
@@ -765,9 +772,24 @@ bool SdlBackend::FullScreenKey(const SDL_KeyboardEvent& key, HWND window) {
     const bool altEnter = (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
     if (code != SDLK_F11 && !altEnter) return false;
     const auto found = FWindows.find(window);
-    if (!FX11 || found == FWindows.end() || found->second.style != FrameStyle::Single) return false;
-    if (key.type == SDL_KEYDOWN && !key.repeat) RequestX11FullScreen(found->second.window, !found->second.fullScreen);
+    if (!(FX11 || FWayland) || found == FWindows.end() || found->second.style != FrameStyle::Single) return false;
+    if (key.type != SDL_KEYDOWN || key.repeat) return true;
+    if (FX11) {
+        RequestX11FullScreen(found->second.window, !found->second.fullScreen);
+    } else {
+        SetWaylandFullScreen(found->second, !found->second.fullScreen);
+        FFullScreenChosen = found->second.fullScreen;
+    }
     return true;
+}
+
+// A Wayland compositor says nothing of full screen that SDL 2.26 passes on:
+// the window is full screen as the program asked.
+void SdlBackend::SetWaylandFullScreen(NativeWindow& native, bool on) {
+    if (native.fullScreen == on) return;
+    native.fullScreen = on;
+    SDL_SetWindowFullscreen(native.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) FixSize(native.window, OwnSize(native).cx, OwnSize(native).cy);
 }
 
 // Whoever asked for it, the key or the window manager's own action, the
