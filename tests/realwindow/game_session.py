@@ -475,9 +475,10 @@ def expect_enlarged(shoot, backdrop):
         if any(any(part.rgb) for part in around):
             return "not black around the picture"
         picture = shot.crop(left, top, width, height)
+        rgb = picture.rgb
         small = gx.Image(backdrop.width, backdrop.height, b"".join(
-            picture.rgb[y * scale * width * 3 + x * scale * 3:][:3]
-            for y in range(backdrop.height) for x in range(backdrop.width)))
+            rgb[at:at + 3] for y in range(backdrop.height)
+            for at in range(y * scale * width * 3, y * scale * width * 3 + backdrop.width * scale * 3, scale * 3)))
         if small.enlarged(scale).rgb != picture.rgb:
             return f"the picture is not made of {scale}x{scale} blocks"
         differing = sum(small.rgb[i:i + 3] != backdrop.rgb[i:i + 3] for i in range(0, len(small.rgb), 3))
@@ -753,6 +754,13 @@ def wayland(screen, program, resources, audio_file):
         window(GAME, 632, 453)
         if not within(5, lambda: only_hamster(sway.screenshot(*window(GAME, 632, 453)), backdrop)):
             raise Failure("back from full screen, the game window does not show the backdrop with one hamster on it")
+        # The compositor's own full screen shows the same; F11 gives the window back from it too.
+        sway.msg('[title="^Erschiess den Hamster"]', "fullscreen", "enable")
+        if not within(10, lambda: sway.windows(program.process.pid).get(GAME, ())[:4] == (0, 0, 1280, 1024)):
+            raise Failure(f"sway's full screen did not take the game window: {sway.windows(program.process.pid)}")
+        expect_enlarged(lambda: sway.screenshot(0, 0, 1280, 1024), backdrop.crop(0, 0, 632, 453))
+        sway.keys("F11")
+        window(GAME, 632, 453)
         sway.close("^Erschiess den Hamster")
         window(RESULTS, 348, 230)
         sway.keys("Return")

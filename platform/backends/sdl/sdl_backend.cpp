@@ -137,6 +137,7 @@ private:
     void ApplyCursor(const NativeWindow& native);
     bool FullScreenKey(const SDL_KeyboardEvent& key, HWND window);
     void SetWaylandFullScreen(NativeWindow& native, bool on);
+    void FollowWaylandSize(NativeWindow& native);
     void FollowFullScreen(HWND window, NativeWindow& native);
     SIZE OwnSize(const NativeWindow& native) const {
         return SIZE{native.client.cx * FScale, native.client.cy * FScale};
@@ -735,9 +736,10 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
         case SDL_WINDOWEVENT_CLOSE: Send(BackendEvent::Kind::Close, window); break;
         case SDL_WINDOWEVENT_EXPOSED: Send(BackendEvent::Kind::Exposed, window); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            // New pixels, none drawn yet: for another output scale on Wayland, full screen or back on X11.
+            // New pixels, none drawn yet: for another output scale on Wayland, full screen or back.
             Send(BackendEvent::Kind::Exposed, window);
             const auto found = FWindows.find(window);
+            if (FWayland && found != FWindows.end()) FollowWaylandSize(found->second);
             if (found != FWindows.end() && SDL_GetMouseFocus() == found->second.window) ApplyCursor(found->second);
             break;
         }
@@ -783,13 +785,27 @@ bool SdlBackend::FullScreenKey(const SDL_KeyboardEvent& key, HWND window) {
     return true;
 }
 
-// A Wayland compositor says nothing of full screen that SDL 2.26 passes on:
-// the window is full screen as the program asked.
 void SdlBackend::SetWaylandFullScreen(NativeWindow& native, bool on) {
-    if (native.fullScreen == on) return;
+    const bool asked = (SDL_GetWindowFlags(native.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool was = native.fullScreen;
     native.fullScreen = on;
+    if (on == was && on == asked) return;
+    // SDL takes back only a full screen it asked for itself.
+    if (!on && !asked) SDL_SetWindowFullscreen(native.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowFullscreen(native.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!on) FixSize(native.window, OwnSize(native).cx, OwnSize(native).cy);
+}
+
+// Of a full screen the compositor makes on its own SDL 2.26 passes on only
+// the size: a window at another size than its own shows its picture as
+// full screen does. The program's choice for the next window stays its own.
+void SdlBackend::FollowWaylandSize(NativeWindow& native) {
+    if (native.placement == NativeWindow::Placement::NotShown) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    const SIZE own = OwnSize(native);
+    native.fullScreen =
+        (SDL_GetWindowFlags(native.window) & SDL_WINDOW_FULLSCREEN) != 0 || width != own.cx || height != own.cy;
 }
 
 // Whoever asked for it, the key or the window manager's own action, the
