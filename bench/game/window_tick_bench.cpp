@@ -126,7 +126,6 @@ private:
 
 void WindowTick(benchmark::State& state) {
     TickTotals totals;
-    double handlerCpu = 0;
     WatchedBackend* watched = nullptr;
     std::unique_ptr<TClassLibrary> library;
     try {
@@ -147,14 +146,11 @@ void WindowTick(benchmark::State& state) {
             return;
         }
         watched->Ticked();
-        const Stopwatch handler;
         game->Timer1Timer(sender);
-        handlerCpu += handler.CpuSeconds();
     };
     game->RunGame(1, kSpeed);
     game.reset();
     totals.Report(state);
-    state.counters["handler_us"] = handlerCpu * 1e6 / std::max(1, totals.ticks);
 }
 BENCHMARK(WindowTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kTicks);
 
