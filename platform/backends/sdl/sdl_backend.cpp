@@ -94,7 +94,7 @@ struct NativeWindow {
     bool presentFailed = false;   // said once
     HWND owner = nullptr;
     SIZE client{};                // in program pixels
-    bool fullScreen = false;      // as the window manager has it
+    bool fullScreen = false;      // as the window manager has it; on Wayland also any size not its own
     SIZE target{};                // the size of the pixels last presented into
     Enlargement presentedAs;      // and where the picture lay in them
     unsigned offPicture = 0;      // buttons pressed on the black around a full-screen picture
