@@ -95,7 +95,14 @@ int main(int argc, char** argv) {
     // Its window asks to be mapped: SDL waits for the map meanwhile, so
     // nothing can have been drawn yet.
     Window window = None;
+    const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (XEvent event; window == None;) {
+        if (!XPending(display)) {
+            if (std::chrono::steady_clock::now() > shownBy || waitpid(program, nullptr, WNOHANG) != 0)
+                return Fail("the program asked for no window to be mapped", program);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         XNextEvent(display, &event);
         if (event.type == ConfigureRequest) {
             const XConfigureRequestEvent& r = event.xconfigurerequest;
