@@ -68,6 +68,7 @@ private:
         IAccessible* object;   // null once gone
         TAccessibleChange change;
         std::string path;      // of a gone object, for telling the bus
+        int windowIndex = -1;  // of a gone window that was shown: its place among the application's children
     };
     struct HeldInput {
         MSG msg;
@@ -350,9 +351,13 @@ void TAtspiBridge::AccessibleChanged(IAccessible& object, TAccessibleChange chan
     for (Change& pending : FChanges)
         if (pending.object == &object) pending.object = nullptr;
     if (FFocused == &object) FFocused = nullptr;
-    FWindows.erase(&object);
+    int windowIndex = -1;
+    if (const auto window = FWindows.find(&object); window != FWindows.end()) {
+        windowIndex = window->second;
+        FWindows.erase(window);
+    }
     if (std::string path = FTree.Forget(object); !path.empty())
-        FChanges.push_back(Change{nullptr, change, std::move(path)});
+        FChanges.push_back(Change{nullptr, change, std::move(path), windowIndex});
 }
 
 template <class F>
@@ -433,6 +438,10 @@ void TAtspiBridge::Flush() {
     FChanges.clear();
     for (const Change& change : changes) {
         if (!change.object) {
+            // A window destroyed while shown leaves the application's children as a hidden one does.
+            if (change.windowIndex >= 0)
+                Send(kRootPath, kEventObject, "ChildrenChanged", "remove", change.windowIndex, "(so)",
+                     [&](TDBusWriter& v) { FTree.WriteReference(v, change.path); });
             if (!change.path.empty()) SendCache("RemoveAccessible", nullptr, change.path);
             continue;
         }

@@ -174,12 +174,14 @@ const char* TAtspiTree::StateName(int bit) {
 }
 
 void TAtspiTree::WriteReference(TDBusWriter& writer, IAccessible* object) {
-    writer.Struct([&](TDBusWriter& ref) {
-        if (object)
-            ref.String(FBusName).Path(PathOf(*object));
-        else
-            ref.String("").Path(kNullPath);
-    });
+    if (object)
+        WriteReference(writer, PathOf(*object));
+    else
+        writer.Struct([&](TDBusWriter& ref) { ref.String("").Path(kNullPath); });
+}
+
+void TAtspiTree::WriteReference(TDBusWriter& writer, const std::string& path) {
+    writer.Struct([&](TDBusWriter& ref) { ref.String(FBusName).Path(path); });
 }
 
 void TAtspiTree::WriteInterfaces(TDBusWriter& writer, const IAccessible& object) const {

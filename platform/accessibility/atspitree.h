@@ -42,6 +42,8 @@ public:
     static const char* StateName(int bit);
 
     void WriteReference(TDBusWriter& writer, IAccessible* object);
+    // The same for an object already forgotten, by the path it had.
+    void WriteReference(TDBusWriter& writer, const std::string& path);
     // One entry of the cache: ((so)(so)(so)iiassusau).
     void WriteCacheItem(TDBusWriter& writer, IAccessible& object);
 

@@ -202,9 +202,18 @@ def scenario_tree(path):
             raise Failure(f"the Info box reads {text and text.name!r}")
         if box.parent != app or box.getIndexInParent() != app.childCount - 1:
             raise Failure(f"the Info box is child {box.getIndexInParent()} of {box.parent and box.parent.name!r}")
+        # A reader that follows the application's children hears of the box
+        # going as of any window: the box is destroyed, not just hidden.
+        removed = []
+        box_at, box_path = box.getIndexInParent(), box.path
+        pyatspi.Registry.registerEventListener(
+            lambda event: event.source == app and removed.append((event.detail1, event.any_data.path)),
+            "object:children-changed:remove")
         find(box, "push button", "OK").queryAction().doAction(0)
         if not pump(10, lambda: app.childCount == 1):
             raise Failure("the Info box is still there after pressing its OK")
+        if not pump(5, lambda: (box_at, box_path) in removed):
+            raise Failure(f"no children-changed:remove of the Info box ({box_at}, {box_path}); removed: {removed}")
 
         find(dialog, "push button", "Beenden").queryAction().doAction(0)
         code = program.exit_code()
