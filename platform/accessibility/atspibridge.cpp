@@ -89,6 +89,8 @@ private:
     void ForgetTree(IAccessible& object);
     void SendStateChanges(IAccessible& object);
     void SendCache(const char* member, IAccessible* object, const std::string& path);
+    // The application's children: a window at index came ("add") or went ("remove").
+    void SendWindowChange(const char* detail, int index, const std::string& path);
     template <class F>
     void Send(const std::string& path, const char* interface, const char* member, const std::string& detail, int detail1,
               const char* signature, F value);
@@ -411,8 +413,12 @@ void TAtspiBridge::Announce(IAccessible& window) {
     add(add, window);
     const int index = TAtspiTree::IndexInParent(window);
     FWindows[&window] = index;
-    Send(kRootPath, kEventObject, "ChildrenChanged", "add", index, "(so)",
-         [&](TDBusWriter& v) { FTree.WriteReference(v, &window); });
+    SendWindowChange("add", index, FTree.PathOf(window));
+}
+
+void TAtspiBridge::SendWindowChange(const char* detail, int index, const std::string& path) {
+    Send(kRootPath, kEventObject, "ChildrenChanged", detail, index, "(so)",
+         [&](TDBusWriter& v) { FTree.WriteReference(v, path); });
 }
 
 void TAtspiBridge::ForgetTree(IAccessible& object) {
@@ -427,8 +433,7 @@ void TAtspiBridge::Withdraw(IAccessible& window) {
     if (found == FWindows.end()) return;
     const int index = found->second;
     FWindows.erase(found);
-    Send(kRootPath, kEventObject, "ChildrenChanged", "remove", index, "(so)",
-         [&](TDBusWriter& v) { FTree.WriteReference(v, &window); });
+    SendWindowChange("remove", index, FTree.PathOf(window));
     ForgetTree(window);
 }
 
@@ -439,9 +444,7 @@ void TAtspiBridge::Flush() {
     for (const Change& change : changes) {
         if (!change.object) {
             // A window destroyed while shown leaves the application's children as a hidden one does.
-            if (change.windowIndex >= 0)
-                Send(kRootPath, kEventObject, "ChildrenChanged", "remove", change.windowIndex, "(so)",
-                     [&](TDBusWriter& v) { FTree.WriteReference(v, change.path); });
+            if (change.windowIndex >= 0) SendWindowChange("remove", change.windowIndex, change.path);
             if (!change.path.empty()) SendCache("RemoveAccessible", nullptr, change.path);
             continue;
         }

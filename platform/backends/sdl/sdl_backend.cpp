@@ -73,6 +73,9 @@ void SetModifiers(BackendEvent& event, Uint16 mod) {
 // Tiling compositors float a window whose least and largest sizes agree, at
 // that size. A Wayland window takes them only while it is shown, and a
 // hidden one is a new window to the compositor when it comes back.
+// Whether SDL has asked for full screen (on Wayland the compositor may give it unasked).
+bool AskedFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 void FixSize(SDL_Window* window, int width, int height) {
     int maxWidth = 0, maxHeight = 0;
     SDL_GetWindowMaximumSize(window, &maxWidth, &maxHeight);
@@ -786,7 +789,7 @@ bool SdlBackend::FullScreenKey(const SDL_KeyboardEvent& key, HWND window) {
 }
 
 void SdlBackend::SetWaylandFullScreen(NativeWindow& native, bool on) {
-    const bool asked = (SDL_GetWindowFlags(native.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool asked = AskedFullScreen(native.window);
     const bool was = native.fullScreen;
     native.fullScreen = on;
     if (on == was && on == asked) return;
@@ -804,8 +807,7 @@ void SdlBackend::FollowWaylandSize(NativeWindow& native) {
     int width = 0, height = 0;
     SDL_GetWindowSize(native.window, &width, &height);
     const SIZE own = OwnSize(native);
-    native.fullScreen =
-        (SDL_GetWindowFlags(native.window) & SDL_WINDOW_FULLSCREEN) != 0 || width != own.cx || height != own.cy;
+    native.fullScreen = AskedFullScreen(native.window) || width != own.cx || height != own.cy;
 }
 
 // Whoever asked for it, the key or the window manager's own action, the

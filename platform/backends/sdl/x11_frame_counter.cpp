@@ -9,6 +9,21 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/sync.h>
 
+namespace {
+
+// Once a connection: the extension's set-up asks the server and waits.
+bool SyncReady(Display* display) {
+    static Display* ready = nullptr;
+    if (display == ready) return true;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XSyncQueryExtension(display, &eventBase, &errorBase) || !XSyncInitialize(display, &major, &minor))
+        return false;
+    ready = display;
+    return true;
+}
+
+}  // namespace
+
 struct X11FrameCounter::Counters {
     Display* display;
     // The protocol's first counter answers sync requests; we offer none
@@ -42,10 +57,7 @@ struct X11FrameCounter::Counters {
 
 std::unique_ptr<X11FrameCounter> X11FrameCounter::For(SDL_Window* window) {
     const X11Window x = X11Of(window);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!x.display || !XSyncQueryExtension(x.display, &eventBase, &errorBase) ||
-        !XSyncInitialize(x.display, &major, &minor))
-        return nullptr;
+    if (!x.display || !SyncReady(x.display)) return nullptr;
     auto counters = std::make_unique<Counters>(x.display);
     const long ids[2] = {static_cast<long>(counters->basic), static_cast<long>(counters->frame)};   // Xlib's 32-bit items
     XChangeProperty(x.display, x.window, XInternAtom(x.display, "_NET_WM_SYNC_REQUEST_COUNTER", False), XA_CARDINAL,
