@@ -571,6 +571,11 @@ void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) WaitWithoutWindows(*waitUntilMs);
     } else {
+        // What libdecor drew since the last wait shows with the next commit:
+        // once before sleeping, not on every peek.
+        if (FWayland)
+            for (const auto& [hwnd, native] : FWindows)
+                if (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) CommitWaylandWindow(native.window);
         const std::uint64_t now = NowMs();
         const std::uint64_t wait = *waitUntilMs > now ? *waitUntilMs - now : 0;
         const int timeout = *waitUntilMs == kWaitForever ? -1 : static_cast<int>(std::min<std::uint64_t>(wait, INT_MAX));
@@ -580,9 +585,6 @@ void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
         if (SDL_WaitEventTimeout(nullptr, timeout) != 0 || NowMs() < *waitUntilMs) SDL_PumpEvents();
         FPumpedAt = std::chrono::steady_clock::now();
     }
-    if (FWayland)
-        for (const auto& [hwnd, native] : FWindows)
-            if (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) CommitWaylandWindow(native.window);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Deliver(event);
 }
