@@ -70,12 +70,12 @@ void SetModifiers(BackendEvent& event, Uint16 mod) {
     event.alt = (mod & KMOD_ALT) != 0;
 }
 
-// Tiling compositors float a window whose least and largest sizes agree, at
-// that size. A Wayland window takes them only while it is shown, and a
-// hidden one is a new window to the compositor when it comes back.
 // Whether SDL has asked for full screen (on Wayland the compositor may give it unasked).
 bool AskedFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// Tiling compositors float a window whose least and largest sizes agree, at
+// that size. A Wayland window takes them only while it is shown, and a
+// hidden one is a new window to the compositor when it comes back.
 void FixSize(SDL_Window* window, int width, int height) {
     int maxWidth = 0, maxHeight = 0;
     SDL_GetWindowMaximumSize(window, &maxWidth, &maxHeight);
