@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <variant>
@@ -86,7 +85,6 @@ public:
         const auto parsed = ParseMciCommand(text);
         if (const auto* error = std::get_if<MCIERROR>(&parsed)) return *error;
         const MciCommand& command = std::get<MciCommand>(parsed);
-        std::lock_guard guard(FMutex);
         if (command.verb == MciCommand::Verb::Open) return Open(command, reply, callback);
         Device* device = Find(command.device);
         if (!device) return MCIERR_INVALID_DEVICE_NAME;
@@ -177,7 +175,6 @@ private:
     // Made first, the device outlives the sequencer, whose end still needs it.
     AudioDevice& FDevice = CurrentTable<AudioDevice>();
     Sequencer FSequencer{&FDevice};
-    std::mutex FMutex;
     std::vector<std::unique_ptr<Device>> FDevices;
     UINT FNextId = 1;
 };

@@ -26,7 +26,8 @@ inline constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x0002;
 inline constexpr WPARAM MCI_NOTIFY_ABORTED = 0x0004;
 inline constexpr WPARAM MCI_NOTIFY_FAILURE = 0x0008;
 
-// Any thread. The devices and their aliases belong to the current window
-// system and close with it; without one, MCIERR_INTERNAL. Notifications
-// requested with "notify" are posted to callback.
+// On the window system's thread. The devices and their aliases belong to
+// the current window system and close with it; without one,
+// MCIERR_INTERNAL. Notifications requested with "notify" are posted to
+// callback.
 MCIERROR mciSendString(const char* command, char* returnString, UINT returnLength, HWND callback);
