@@ -1,7 +1,6 @@
 #include "app/winmain.h"
 
 #include <cstdio>
-#include <new>
 
 #include "forms/MainWindow.h"
 #include "forms/gameclasses.h"
@@ -11,10 +10,8 @@
 const char* ExceptionReason(const std::exception_ptr& error) noexcept {
     try {
         std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        return "Out of memory";
     } catch (const std::exception& exception) {
-        return exception.what();
+        return System::MessageOf(exception);
     } catch (...) {
         return "Unknown exception";
     }

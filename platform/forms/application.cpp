@@ -50,7 +50,7 @@ void TApplication::HandleException(System::TObject*) {
     } catch (const System::Exception& e) {
         ShowException(&e);
     } catch (const std::exception& e) {
-        const System::Exception wrapped(e.what());
+        const System::Exception wrapped(System::MessageOf(e));
         ShowException(&wrapped);
     }
 }

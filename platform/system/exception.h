@@ -3,6 +3,7 @@
 // std::exception so that what() carries the message for code that only
 // knows the standard library.
 #include <exception>
+#include <new>
 
 #include "ansistring.h"
 
@@ -24,5 +25,10 @@ class EOSError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The text an error box gives for whatever standard exception reached it.
+inline const char* MessageOf(const std::exception& e) noexcept {
+    return dynamic_cast<const std::bad_alloc*>(&e) ? "Out of memory" : e.what();
+}
 
 }  // namespace System

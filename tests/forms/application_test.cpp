@@ -1,5 +1,8 @@
 // The application object with real forms: the main form, Run, the message
 // box and exceptions escaping event handlers.
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/controls/form.h"
@@ -100,12 +103,22 @@ TEST_F(ApplicationFormsTest, AnExceptionInAClickHandlerIsShownAndTheLoopGoesOn) 
     EXPECT_FALSE(mainEnabledUnderTheBox);
 }
 
-TEST_F(ApplicationFormsTest, AnExceptionInATimerHandlerIsShownToo) {
+struct ThrownCase {
+    const char* name;
+    std::function<void()> raise;
+    const char* shown;
+};
+
+void PrintTo(const ThrownCase& thrown, std::ostream* out) { *out << thrown.name; }
+
+class HandlerExceptionTest : public SessionTest, public ::testing::WithParamInterface<ThrownCase> {};
+
+TEST_P(HandlerExceptionTest, AnExceptionInATimerHandlerIsShownToo) {
     TTimer timer(nullptr);
     timer.SetInterval(100);
     timer.OnTimer = [&](System::TObject*) {
         timer.SetEnabled(false);
-        throw System::EOSError("Not enough timers available");
+        GetParam().raise();
     };
     std::string text;
     backend->SetWaitHook([&] {
@@ -115,8 +128,18 @@ TEST_F(ApplicationFormsTest, AnExceptionInATimerHandlerIsShownToo) {
         }
     });
     while (text.empty() || Screen->ActiveForm()) app->HandleMessage();
-    EXPECT_EQ(text, "Not enough timers available.");
+    EXPECT_EQ(text, GetParam().shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, HandlerExceptionTest,
+    ::testing::Values(
+        ThrownCase{"ClassLibraryException", [] { throw System::EOSError("Not enough timers available"); },
+                   "Not enough timers available."},
+        ThrownCase{"StandardException", [] { throw std::runtime_error("broken"); }, "broken."},
+        // As the program's entry says it: no library's class name in the box.
+        ThrownCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory."}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct BoxCase {
     const char* name;
