@@ -5,20 +5,26 @@
 
 #include "platform/backends/sdl/x11_window.h"
 
-// After Xlib (x11_window.h): the SYNC header uses its types.
+// After Xlib (x11_window.h): these headers use its types.
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/sync.h>
 
 namespace {
 
-// Once a connection: the extension's set-up asks the server and waits.
+// Once a connection: the extension's set-up asks the server and waits. Noted
+// in the connection's own context table, which goes with the connection: a
+// later one, even at the same address, is set up anew.
 bool SyncReady(Display* display) {
-    static Display* ready = nullptr;
-    if (display == ready) return true;
+    static const XContext ready = XUniqueContext();
+    const Window root = DefaultRootWindow(display);
+    XPointer noted = nullptr;
+    if (XFindContext(display, root, ready, &noted) == 0) return true;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XSyncQueryExtension(display, &eventBase, &errorBase) || !XSyncInitialize(display, &major, &minor))
         return false;
-    ready = display;
+    XSaveContext(display, root, ready, nullptr);
     return true;
 }
 
