@@ -57,7 +57,8 @@ fi
 # Input: a click in client coordinates, a key, and a character outside ASCII
 # that must arrive in Windows-1252.
 expect_line() { grep -qx "$1" "$work/out"; }
-xdotool mousemove --window "$window" 17 23 click --delay 0 1
+# Held as long as a person holds it (see game_x.py).
+xdotool mousemove --window "$window" 17 23 mousedown 1 sleep 0.03 mouseup 1
 within 5 expect_line "click 17 23" || fail "the click at 17,23 did not arrive"
 xdotool key --delay 0 a
 within 5 expect_line "key 65" || fail "key A did not arrive as VK 65"

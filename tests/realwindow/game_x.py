@@ -211,8 +211,14 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *map(str, arguments)], check=True)
 
 
+# As long as a person holds the button: SDL 3 under a window manager that
+# grabs the button (openbox, icewm) reports a press and release less than a
+# millisecond apart twice.
+PRESS_SECONDS = 0.03
+
+
 def click(window, x, y):
-    xdotool("mousemove", "--window", window.id, x, y, "click", "--delay", 0, 1)
+    xdotool("mousemove", "--window", window.id, x, y, "mousedown", 1, "sleep", PRESS_SECONDS, "mouseup", 1)
 
 
 def activate(window):

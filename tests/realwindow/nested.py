@@ -116,7 +116,7 @@ class Nested:
 
     def click(self, x, y):
         self.point(x, y)
-        gx.xdotool("click", "--delay", 0, 1)
+        gx.xdotool("mousedown", 1, "sleep", gx.PRESS_SECONDS, "mouseup", 1)
 
     def key(self, name):
         gx.xdotool("mousemove", "--window", self.window.id, 0, 0)   # keys go to the compositor's window
