@@ -16,14 +16,14 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/backends/sdl/display_server.h"
 #include "platform/backends/sdl/keymap.h"
+#include "platform/backends/sdl/presenter.h"
 #include "platform/backends/sdl/scale.h"
-#include "platform/backends/sdl/wayland_support.h"
-#include "platform/backends/sdl/x11_frame_counter.h"
-#include "platform/backends/sdl/x11_picture.h"
-#include "platform/backends/sdl/x11_support.h"
+#include "platform/backends/sdl/size_limits.h"
 #include "platform/system/ansistring.h"
 #include "platform/system/exception.h"
 
@@ -70,21 +70,6 @@ void SetModifiers(BackendEvent& event, Uint16 mod) {
     event.alt = (mod & KMOD_ALT) != 0;
 }
 
-// Whether SDL has asked for full screen (on Wayland the compositor may give it unasked).
-bool AskedFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
-
-// Tiling compositors float a window whose least and largest sizes agree, at
-// that size. A Wayland window takes them only while it is shown, and a
-// hidden one is a new window to the compositor when it comes back.
-void FixSize(SDL_Window* window, int width, int height) {
-    int maxWidth = 0, maxHeight = 0;
-    SDL_GetWindowMaximumSize(window, &maxWidth, &maxHeight);
-    // SDL refuses a least size above the largest, and the reverse.
-    SDL_SetWindowMaximumSize(window, std::max(width, maxWidth), std::max(height, maxHeight));
-    SDL_SetWindowMinimumSize(window, width, height);
-    SDL_SetWindowMaximumSize(window, width, height);
-}
-
 struct NativeWindow {
     SDL_Window* window = nullptr;
     FrameStyle style = FrameStyle::Single;
@@ -101,9 +86,7 @@ struct NativeWindow {
     SIZE target{};                // the size of the pixels last presented into
     Enlargement presentedAs;      // and where the picture lay in them
     unsigned offPicture = 0;      // buttons pressed on the black around a full-screen picture
-    std::unique_ptr<X11Picture> picture;   // where the server shares memory with us
-    bool pictureAsked = false;
-    std::unique_ptr<X11FrameCounter> frameCounter;
+    std::unique_ptr<Presenter> presenter;
 };
 
 class SdlBackend final : public Backend {
@@ -132,15 +115,13 @@ public:
 
 private:
     void ProbeDisplay(SIZE largestWindow);
-    SDL_Surface* PresentTarget(NativeWindow& native);
     void PresentScaled(SDL_Surface* target, const RECT& r, const PixelSurface& store, const Enlargement& enlargement);
     SDL_Window* Native(HWND window) const;
     Enlargement EnlargementOf(const NativeWindow& native) const;
     SDL_Cursor* CursorFor(HCURSOR cursor, int scale);
     void ApplyCursor(const NativeWindow& native);
     bool FullScreenKey(const SDL_KeyboardEvent& key, HWND window);
-    void SetWaylandFullScreen(NativeWindow& native, bool on);
-    void FollowWaylandSize(NativeWindow& native);
+    void FollowSize(NativeWindow& native);
     void FollowFullScreen(HWND window, NativeWindow& native);
     SIZE OwnSize(const NativeWindow& native) const {
         return SIZE{native.client.cx * FScale, native.client.cy * FScale};
@@ -158,13 +139,12 @@ private:
     std::map<FrameStyle, RECT> FLastFrames;   // a frame not reported yet is guessed like the last of its style
     std::unordered_map<Uint32, HWND> FById;
     std::map<std::pair<HCURSOR, int>, SDL_Cursor*> FCursors;   // each cursor at each scale it was shown at
-    std::vector<SDL_Window*> FRetired;    // hidden Wayland windows, for reuse
+    std::vector<SDL_Window*> FRetired;    // destroyed ones kept hidden, for reuse
     std::vector<SDL_Rect> FPresentRects;   // kept between frames: no allocation per present
     std::vector<std::uint32_t> FEnlarged;  // the same, for a target of another pixel format
     int FScale = 1;
     bool FFullScreenChosen = false;   // the last ordinary frame's choice, for the next one
-    bool FX11 = false;
-    bool FWayland = false;
+    std::unique_ptr<DisplayServer> FServer;
     Uint32 FWakeEvent = 0;
     std::chrono::steady_clock::time_point FPumpedAt;   // the last read of the event source
     // SDL waits for events only while it has a window; without one a wake-up
@@ -185,46 +165,34 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) :
     // We drain with peeks; the sentinel only makes polls report "nothing" early.
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    InstallX11ErrorFilter();
+    PrepareDisplayServers();
     SkipComposeTable();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the video system");
     // Without a display SDL falls back by itself to drivers that show
     // nothing; the program would then run where nobody can see it.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
-        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    if (!SDL_getenv("SDL_VIDEODRIVER") && ShowsNothing(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw System::EOSError("No display to show the windows on");
     }
-    // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
-    // Elsewhere (Wayland) there are no plain images, only SDL's textures.
-    FX11 = driver && SDL_strcmp(driver, "x11") == 0;
-    if (FX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The window manager's word on full screen comes as a change of the window's state.
-    if (FX11) {
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        SDL_SetEventFilter(
-            [](void*, SDL_Event* event) {
-                return event->type == SDL_SYSWMEVENT && X11Picture::IsTakenNote(*event->syswm.msg) ? 0 : 1;
-            },
-            nullptr);
-    }
-    FWayland = OnWayland();
+    FServer = ChooseDisplayServer(driver);
     try {
         ProbeDisplay(largestWindow);
     } catch (...) {
+        FServer.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
     FWakeEvent = SDL_RegisterEvents(1);
     if (FWakeEvent == static_cast<Uint32>(-1)) {
+        FServer.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         Fail("Cannot register the wake-up event");
     }
 }
 
 // A hidden window tells whether windows can be drawn into at all, before
-// the program shows anything, and carries the X resources that give the scale.
+// the program shows anything, and carries what the desktop's scale is read from.
 void SdlBackend::ProbeDisplay(SIZE largestWindow) {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
     if (!probe) Fail("Cannot create a window");
@@ -233,21 +201,18 @@ void SdlBackend::ProbeDisplay(SIZE largestWindow) {
         SDL_DestroyWindow(probe);
         throw System::EOSError("Cannot draw into a window: " + why);
     }
-    const std::string dpi = X11Resource(probe, "Xft.dpi", "Xft.Dpi");
+    const std::optional<int> desktopScale = FServer->DesktopScale(probe);
     SDL_DestroyWindow(probe);
-    // Only X11 programs scale themselves; a Wayland compositor enlarges a window of scale 1.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+    if (!desktopScale) return;
     SDL_Rect screen{};
     if (SDL_GetDisplayUsableBounds(0, &screen) != 0) return;
-    FScale = FittingScale(DesktopScale(SDL_getenv("GDK_SCALE"), dpi.c_str()), largestWindow, SIZE{screen.w, screen.h});
+    FScale = FittingScale(*desktopScale, largestWindow, SIZE{screen.w, screen.h});
 }
 
 SdlBackend::~SdlBackend() {
-    SDL_SetEventFilter(nullptr, nullptr);
+    FServer.reset();   // while SDL still runs: it takes back what it set up
     for (auto& [hwnd, native] : FWindows) {
-        native.picture.reset();
-        native.frameCounter.reset();
+        native.presenter.reset();
         SDL_DestroyWindow(native.window);
     }
     for (SDL_Window* window : FRetired) SDL_DestroyWindow(window);
@@ -264,8 +229,7 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     const int width = std::max(1, static_cast<int>(params.rect.right - params.rect.left)) * FScale;
     const int height = std::max(1, static_cast<int>(params.rect.bottom - params.rect.top)) * FScale;
     const POINT origin{params.rect.left * FScale, params.rect.top * FScale};
-    // A Wayland compositor scales a window of scale 1 smoothly: ours come in the output's pixels.
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (FWayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    const Uint32 flags = SDL_WINDOW_HIDDEN | FServer->WindowFlags();
     const std::string title = System::AnsiString(params.title).ToUtf8();
     SDL_Window* native = nullptr;
     if (!FRetired.empty()) {
@@ -280,13 +244,13 @@ void SdlBackend::CreateNative(HWND window, const WindowParams& params) {
     }
     if (!native) Fail("Cannot create a window");
     FixSize(native, width, height);
-    ApplyX11FrameHints(native, params.frame, params.buttons, FApplicationName);
+    FServer->ApplyFrameHints(native, params.frame, params.buttons, FApplicationName);
     NativeWindow& made = FWindows[window];
     made.window = native;
     made.style = params.frame;
     made.clientOrigin = origin;
     made.client = SIZE{width / FScale, height / FScale};
-    if (FX11) made.frameCounter = X11FrameCounter::For(native);
+    made.presenter = FServer->PresenterFor(native);
     FById[SDL_GetWindowID(native)] = window;
 }
 
@@ -294,17 +258,13 @@ void SdlBackend::DestroyNative(HWND window) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     FById.erase(SDL_GetWindowID(found->second.window));
-    if (FWayland) {
-        // SDL 2.26 leaves a Wayland window's decoration (libdecor) alive with
-        // the destroyed window as its data, and the compositor's next word
-        // to it crashes the program: kept hidden, for the next window.
-        SetWaylandFullScreen(found->second, false);
+    if (FServer->KeepsDestroyedWindows()) {
+        FServer->EndFullScreen(found->second.window, found->second.fullScreen, OwnSize(found->second));
         SDL_HideWindow(found->second.window);
-        ForgetWaylandOwner(found->second.window);
+        FServer->ForgetOwner(found->second.window);
         FRetired.push_back(found->second.window);
     } else {
-        found->second.picture.reset();
-        found->second.frameCounter.reset();
+        found->second.presenter.reset();
         SDL_DestroyWindow(found->second.window);
     }
     FWindows.erase(found);
@@ -317,28 +277,23 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     // Shown where it belongs at once: a move after the window manager has
     // shown it can leave a compositor showing the window black.
     if (showCommand != SW_HIDE && found->second.placement == NativeWindow::Placement::NotShown) {
-        if (found->second.frameCounter) found->second.frameCounter->Begin();
+        found->second.presenter->BeforeMap();
         found->second.placedWith = Frame(found->second);
-        PlaceX11Frame(native, found->second.clientOrigin, found->second.placedWith);
-        if (FFullScreenChosen && found->second.style == FrameStyle::Single) {
-            if (FWayland)
-                SetWaylandFullScreen(found->second, true);
-            else
-                found->second.fullScreen = RequestX11FullScreen(native, true);
-        }
+        FServer->PlaceFrame(native, found->second.clientOrigin, found->second.placedWith);
+        if (FFullScreenChosen && found->second.style == FrameStyle::Single)
+            found->second.fullScreen = FServer->ShowFullScreen(native, found->second.fullScreen);
     }
     switch (showCommand) {
-        case SW_HIDE:
+        case SW_HIDE: {
             SDL_HideWindow(native);
             found->second.placement = NativeWindow::Placement::NotShown;
             // Shown again at its own size and place, or full screen by the choice.
-            if (FWayland) {
-                SetWaylandFullScreen(found->second, false);
-            } else if (found->second.fullScreen) {
-                found->second.fullScreen = false;
-                RestoreX11Window(native, OwnSize(found->second), found->second.clientOrigin, Frame(found->second));
-            }
+            const bool fullScreen = std::exchange(found->second.fullScreen, false);
+            FServer->EndFullScreen(native, fullScreen, OwnSize(found->second));
+            if (fullScreen)
+                FServer->RestoreWindow(native, OwnSize(found->second), found->second.clientOrigin, Frame(found->second));
             break;
+        }
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
             SDL_ShowWindow(native);
@@ -356,9 +311,8 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     if (showCommand == SW_HIDE) return;
     // A Wayland window has no owner while hidden: told again each time it is shown.
     if (SDL_Window* owner = Native(found->second.owner)) SDL_SetWindowModalFor(native, owner);
-    // X11 keeps the sizes of a hidden window; SDL would move the window
-    // again after the window manager placed it.
-    if (!FX11 && !found->second.fullScreen) {
+    // Size limits the window lost while hidden (FixSize).
+    if (!FServer->KeepsSizeLimitsWhileHidden() && !found->second.fullScreen) {
         int width = 0, height = 0;
         SDL_GetWindowSize(native, &width, &height);
         FixSize(native, width, height);
@@ -433,7 +387,7 @@ void SdlBackend::SetOwner(HWND window, HWND owner, bool modal) {
     SDL_Window* native = found->second.window;
     found->second.owner = owner;
     if (SDL_Window* ownerNative = Native(owner)) SDL_SetWindowModalFor(native, ownerNative);
-    ApplyX11Owner(native, owner != nullptr, modal);
+    FServer->ApplyOwner(native, owner != nullptr, modal);
 }
 
 namespace {
@@ -477,32 +431,16 @@ void SdlBackend::PresentScaled(SDL_Surface* target, const RECT& r, const PixelSu
     FPresentRects.push_back(SDL_Rect{left, top, width, height});
 }
 
-// Our own shared memory on X11, SDL's window surface elsewhere, or where
-// the server shares none with us.
-SDL_Surface* SdlBackend::PresentTarget(NativeWindow& native) {
-    if (FX11 && !native.pictureAsked) {
-        native.pictureAsked = true;
-        native.picture = X11Picture::For(native.window);
-    }
-    if (native.picture) {
-        int width = 0, height = 0;
-        SDL_GetWindowSizeInPixels(native.window, &width, &height);
-        if (SDL_Surface* target = native.picture->Target(width, height)) return target;
-        native.picture.reset();
-    }
-    return SDL_GetWindowSurface(native.window);
-}
-
 void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& damage) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return;
     SDL_Window* native = found->second.window;
-    SDL_Surface* target = PresentTarget(found->second);
+    SDL_Surface* target = found->second.presenter->Target();
     if (!target || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) {
         if (!found->second.presentFailed)
             std::fprintf(stderr, "Cannot draw into the window \"%s\": %s\n", SDL_GetWindowTitle(native), SDL_GetError());
         found->second.presentFailed = true;
-        if (found->second.frameCounter) found->second.frameCounter->End();
+        found->second.presenter->Sent();
         return;
     }
     // We enlarge by the desktop's scale and place the picture on a full
@@ -538,11 +476,8 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (anew) FPresentRects.resize(1);   // the whole target, which holds every piece
     if (FPresentRects.empty()) return;
-    if (shownIn.picture)
-        shownIn.picture->Send(FPresentRects);
-    else
-        SDL_UpdateWindowSurfaceRects(native, FPresentRects.data(), static_cast<int>(FPresentRects.size()));
-    if (shownIn.frameCounter) shownIn.frameCounter->End();
+    shownIn.presenter->Send(FPresentRects);
+    shownIn.presenter->Sent();
 }
 
 void SdlBackend::WaitWithoutWindows(std::uint64_t untilMs) {
@@ -571,11 +506,9 @@ void SdlBackend::Pump(std::optional<std::uint64_t> waitUntilMs) {
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) WaitWithoutWindows(*waitUntilMs);
     } else {
-        // What libdecor drew since the last wait shows with the next commit:
-        // once before sleeping, not on every peek.
-        if (FWayland)
-            for (const auto& [hwnd, native] : FWindows)
-                if (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) CommitWaylandWindow(native.window);
+        // What a display server leaves to the last moment: once before
+        // sleeping, not on every peek.
+        for (const auto& [hwnd, native] : FWindows) FServer->BeforeSleep(native.window);
         const std::uint64_t now = NowMs();
         const std::uint64_t wait = *waitUntilMs > now ? *waitUntilMs - now : 0;
         const int timeout = *waitUntilMs == kWaitForever ? -1 : static_cast<int>(std::min<std::uint64_t>(wait, INT_MAX));
@@ -604,7 +537,7 @@ RECT SdlBackend::Frame(NativeWindow& native) {
     const bool shownSinceAsked = native.placement != NativeWindow::Placement::NotShown;
     if (!native.frame && (!native.frameAsked || shownSinceAsked)) {
         native.frameAsked = true;
-        native.frame = X11FrameExtents(native.window);
+        native.frame = FServer->FrameExtents(native.window);
         if (native.frame) FLastFrames[native.style] = *native.frame;
     }
     if (native.frame) return *native.frame;
@@ -695,7 +628,7 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
             break;
         case SDL_SYSWMEVENT:
             for (auto& [window, native] : FWindows)
-                if (X11StateChanged(*sdl.syswm.msg, native.window)) {
+                if (FServer->StateChanged(*sdl.syswm.msg, native.window)) {
                     FollowFullScreen(window, native);
                     break;
                 }
@@ -744,7 +677,7 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
             // New pixels, none drawn yet: for another output scale on Wayland, full screen or back.
             Send(BackendEvent::Kind::Exposed, window);
             const auto found = FWindows.find(window);
-            if (FWayland && found != FWindows.end()) FollowWaylandSize(found->second);
+            if (found != FWindows.end()) FollowSize(found->second);
             if (found != FWindows.end() && SDL_GetMouseFocus() == found->second.window) ApplyCursor(found->second);
             break;
         }
@@ -779,37 +712,23 @@ bool SdlBackend::FullScreenKey(const SDL_KeyboardEvent& key, HWND window) {
     const bool altEnter = (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
     if (code != SDLK_F11 && !altEnter) return false;
     const auto found = FWindows.find(window);
-    if (!(FX11 || FWayland) || found == FWindows.end() || found->second.style != FrameStyle::Single) return false;
+    if (!FServer->HasFullScreen() || found == FWindows.end() || found->second.style != FrameStyle::Single)
+        return false;
     if (key.type != SDL_KEYDOWN || key.repeat) return true;
-    if (FX11) {
-        RequestX11FullScreen(found->second.window, !found->second.fullScreen);
-    } else {
-        SetWaylandFullScreen(found->second, !found->second.fullScreen);
-        FFullScreenChosen = found->second.fullScreen;
+    // An answer that comes later is followed as the window manager's own (FollowFullScreen).
+    NativeWindow& native = found->second;
+    if (FServer->SwitchFullScreen(native.window, native.fullScreen, OwnSize(native))) {
+        native.fullScreen = !native.fullScreen;
+        FFullScreenChosen = native.fullScreen;
     }
     return true;
 }
 
-void SdlBackend::SetWaylandFullScreen(NativeWindow& native, bool on) {
-    const bool asked = AskedFullScreen(native.window);
-    const bool was = native.fullScreen;
-    native.fullScreen = on;
-    if (on == was && on == asked) return;
-    // SDL takes back only a full screen it asked for itself.
-    if (!on && !asked) SDL_SetWindowFullscreen(native.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_SetWindowFullscreen(native.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) FixSize(native.window, OwnSize(native).cx, OwnSize(native).cy);
-}
-
-// Of a full screen the compositor makes on its own SDL 2.26 passes on only
-// the size: a window at another size than its own shows its picture as
-// full screen does. The program's choice for the next window stays its own.
-void SdlBackend::FollowWaylandSize(NativeWindow& native) {
+// Full screen, or not, by its size alone; the program's choice for the next
+// window stays its own.
+void SdlBackend::FollowSize(NativeWindow& native) {
     if (native.placement == NativeWindow::Placement::NotShown) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(native.window, &width, &height);
-    const SIZE own = OwnSize(native);
-    native.fullScreen = AskedFullScreen(native.window) || width != own.cx || height != own.cy;
+    if (const auto now = FServer->FullScreenAfterResize(native.window, OwnSize(native))) native.fullScreen = *now;
 }
 
 // Whoever asked for it, the key or the window manager's own action, the
@@ -818,14 +737,14 @@ void SdlBackend::FollowWaylandSize(NativeWindow& native) {
 void SdlBackend::FollowFullScreen(HWND window, NativeWindow& native) {
     // A hidden window's state is what it will be shown with, not the window manager's.
     if (native.placement == NativeWindow::Placement::NotShown) return;
-    const bool now = X11FullScreen(native.window);
+    const bool now = FServer->FullScreen(native.window);
     if (now == native.fullScreen) return;
     native.fullScreen = now;
     if (native.style == FrameStyle::Single) FFullScreenChosen = now;
     if (now)
-        ReleaseX11Size(native.window);
+        FServer->ReleaseSize(native.window);
     else
-        RestoreX11Window(native.window, OwnSize(native), native.clientOrigin, Frame(native));
+        FServer->RestoreWindow(native.window, OwnSize(native), native.clientOrigin, Frame(native));
     Send(BackendEvent::Kind::Exposed, window);
     if (SDL_GetMouseFocus() == native.window) ApplyCursor(native);
 }

@@ -4,8 +4,6 @@
 
 struct SDL_Window;
 
-// Whether SDL's video runs on a Wayland compositor.
-bool OnWayland();
 // A decoration the client draws itself (libdecor) waits for its window's
 // next commit; a window that does not change would keep an old one, or
 // none: commits the window so that the newest shows.

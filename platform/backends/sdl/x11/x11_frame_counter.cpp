@@ -1,9 +1,8 @@
-#include "platform/backends/sdl/x11_frame_counter.h"
+#include "platform/backends/sdl/x11/x11_frame_counter.h"
 
-#ifdef FLITZ_HAVE_X11
 #include <cstdint>
 
-#include "platform/backends/sdl/x11_window.h"
+#include "platform/backends/sdl/x11/x11_window.h"
 
 // After Xlib (x11_window.h): these headers use its types.
 #include <X11/Xatom.h>
@@ -80,16 +79,6 @@ void X11FrameCounter::Begin() {
 void X11FrameCounter::End() {
     if (FCounters->value % 2 != 0) FCounters->Step();
 }
-
-#else
-
-struct X11FrameCounter::Counters {};
-
-std::unique_ptr<X11FrameCounter> X11FrameCounter::For(SDL_Window*) { return nullptr; }
-void X11FrameCounter::Begin() {}
-void X11FrameCounter::End() {}
-
-#endif
 
 X11FrameCounter::X11FrameCounter(std::unique_ptr<Counters> counters) : FCounters(std::move(counters)) {}
 

@@ -1,15 +1,13 @@
-#include "platform/backends/sdl/x11_picture.h"
+#include "platform/backends/sdl/x11/x11_picture.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-
-#ifdef FLITZ_HAVE_X11
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include "platform/backends/sdl/x11_window.h"
+#include "platform/backends/sdl/x11/x11_window.h"
 
 namespace {
 
@@ -138,17 +136,6 @@ void X11Picture::Send(const std::vector<SDL_Rect>& rects) {
 bool X11Picture::IsTakenNote(const SDL_SysWMmsg& message) {
     return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == takenNoteType;
 }
-
-#else
-
-struct X11Picture::Shared {};
-
-std::unique_ptr<X11Picture> X11Picture::For(SDL_Window*) { return nullptr; }
-SDL_Surface* X11Picture::Target(int, int) { return nullptr; }
-void X11Picture::Send(const std::vector<SDL_Rect>&) {}
-bool X11Picture::IsTakenNote(const SDL_SysWMmsg&) { return false; }
-
-#endif
 
 X11Picture::X11Picture(std::unique_ptr<Shared> shared) : FShared(std::move(shared)) {}
 

@@ -1,8 +1,6 @@
-#include "platform/backends/sdl/x11_support.h"
+#include "platform/backends/sdl/x11/x11_support.h"
 
 #include <SDL.h>
-
-#ifdef FLITZ_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 
@@ -13,10 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/backends/sdl/x11_window.h"
-#endif
+#include "platform/backends/sdl/x11/x11_window.h"
 
-#ifdef FLITZ_HAVE_X11
 namespace {
 
 XErrorHandler previousHandler = nullptr;
@@ -104,20 +100,15 @@ bool Unmapped(const X11Window& x) {
 constexpr auto kFrameAnswerWait = std::chrono::milliseconds(250);
 
 }  // namespace
-#endif
 
 void InstallX11ErrorFilter() {
-#ifdef FLITZ_HAVE_X11
     static bool installed = false;   // a second backend must not chain to the filter itself
     if (installed) return;
     installed = true;
     previousHandler = XSetErrorHandler(FilterErrors);
-#endif
 }
 
-void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] FrameStyle frame,
-                        [[maybe_unused]] const FrameButtons& buttons, [[maybe_unused]] const std::string& iconName) {
-#ifdef FLITZ_HAVE_X11
+void ApplyX11FrameHints(SDL_Window* window, FrameStyle frame, const FrameButtons& buttons, const std::string& iconName) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
 
@@ -147,11 +138,9 @@ void ApplyX11FrameHints([[maybe_unused]] SDL_Window* window, [[maybe_unused]] Fr
     SetText(x, "_NET_WM_ICON_NAME", iconName);
     SetText(x, "WM_ICON_NAME", iconName);
     XFlush(x.display);
-#endif
 }
 
-std::optional<RECT> X11FrameExtents([[maybe_unused]] SDL_Window* window) {
-#ifdef FLITZ_HAVE_X11
+std::optional<RECT> X11FrameExtents(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display) return std::nullopt;
     const Atom property = XInternAtom(x.display, "_NET_FRAME_EXTENTS", False);
@@ -179,22 +168,17 @@ std::optional<RECT> X11FrameExtents([[maybe_unused]] SDL_Window* window) {
         if (poll(&connection, 1, static_cast<int>(left.count())) <= 0) break;
         XEventsQueued(x.display, QueuedAfterReading);
     }
-#endif
     return std::nullopt;
 }
 
-void PlaceX11Frame([[maybe_unused]] SDL_Window* window, [[maybe_unused]] POINT clientOrigin,
-                   [[maybe_unused]] const RECT& frame) {
-#ifdef FLITZ_HAVE_X11
+void PlaceX11Frame(SDL_Window* window, POINT clientOrigin, const RECT& frame) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
     XMoveWindow(x.display, x.window, clientOrigin.x - frame.left, clientOrigin.y - frame.top);
     XFlush(x.display);
-#endif
 }
 
-void ApplyX11Owner([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool owned, [[maybe_unused]] bool modal) {
-#ifdef FLITZ_HAVE_X11
+void ApplyX11Owner(SDL_Window* window, bool owned, bool modal) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
     // SDL can set the owner but not take it away.
@@ -205,12 +189,9 @@ void ApplyX11Owner([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool ow
     // Read when the window is mapped; a hidden window's state is ours to write.
     SetAtoms(x, "_NET_WM_STATE", state);
     XFlush(x.display);
-#endif
 }
 
-std::string X11Resource([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const char* name,
-                        [[maybe_unused]] const char* className) {
-#ifdef FLITZ_HAVE_X11
+std::string X11Resource(SDL_Window* window, const char* name, const char* className) {
     const X11Window x = X11Of(window);
     if (!x.display) return {};
     const char* resources = XResourceManagerString(x.display);
@@ -225,22 +206,14 @@ std::string X11Resource([[maybe_unused]] SDL_Window* window, [[maybe_unused]] co
         found.assign(value.addr, strnlen(value.addr, value.size));
     XrmDestroyDatabase(database);
     return found;
-#else
-    return {};
-#endif
 }
 
-bool X11FullScreen([[maybe_unused]] SDL_Window* window) {
-#ifdef FLITZ_HAVE_X11
+bool X11FullScreen(SDL_Window* window) {
     const X11Window x = X11Of(window);
     return x.display &&
            ListsAtom(x.display, x.window, "_NET_WM_STATE", XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
-#else
-    return false;
-#endif
 }
 
-#ifdef FLITZ_HAVE_X11
 namespace {
 
 // WM_NORMAL_HINTS as stored: flags, then four unused, least and largest size, and the rest.
@@ -270,10 +243,8 @@ void SetSizeLimits(const X11Window& x, std::optional<SIZE> fixed) {
 }
 
 }  // namespace
-#endif
 
-bool RequestX11FullScreen([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool on) {
-#ifdef FLITZ_HAVE_X11
+bool RequestX11FullScreen(SDL_Window* window, bool on) {
     const X11Window x = X11Of(window);
     if (!x.display) return false;
     const Atom state = XInternAtom(x.display, "_NET_WM_STATE", False);
@@ -298,41 +269,29 @@ bool RequestX11FullScreen([[maybe_unused]] SDL_Window* window, [[maybe_unused]] 
     }
     XFlush(x.display);
     return true;
-#else
-    return false;
-#endif
 }
 
-void ReleaseX11Size([[maybe_unused]] SDL_Window* window) {
-#ifdef FLITZ_HAVE_X11
+void ReleaseX11Size(SDL_Window* window) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
     SetSizeLimits(x, std::nullopt);
     XFlush(x.display);
-#endif
 }
 
-void RestoreX11Window([[maybe_unused]] SDL_Window* window, [[maybe_unused]] SIZE size,
-                      [[maybe_unused]] POINT clientOrigin, [[maybe_unused]] const RECT& frame) {
-#ifdef FLITZ_HAVE_X11
+void RestoreX11Window(SDL_Window* window, SIZE size, POINT clientOrigin, const RECT& frame) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
     SetSizeLimits(x, size);
     XMoveResizeWindow(x.display, x.window, clientOrigin.x - frame.left, clientOrigin.y - frame.top,
                       static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
     XFlush(x.display);
-#endif
 }
 
-bool X11StateChanged([[maybe_unused]] const SDL_SysWMmsg& message, [[maybe_unused]] SDL_Window* window) {
-#ifdef FLITZ_HAVE_X11
+bool X11StateChanged(const SDL_SysWMmsg& message, SDL_Window* window) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
     if (event.type != PropertyNotify) return false;
     const X11Window x = X11Of(window);
     return x.display && event.xproperty.window == x.window &&
            event.xproperty.atom == XInternAtom(x.display, "_NET_WM_STATE", False);
-#else
-    return false;
-#endif
 }

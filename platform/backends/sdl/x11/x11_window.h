@@ -1,6 +1,6 @@
 #pragma once
 // The X connection and window behind an SDL window, for the files that talk
-// to the X server themselves. Only where the backend is built with Xlib.
+// to the X server themselves.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

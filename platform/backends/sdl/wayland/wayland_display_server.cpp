@@ -1,0 +1,64 @@
+#include "platform/backends/sdl/wayland/wayland_display_server.h"
+
+#include <SDL.h>
+
+#include "platform/backends/sdl/size_limits.h"
+#include "platform/backends/sdl/wayland/wayland_support.h"
+
+namespace {
+
+// Whether SDL has asked for full screen (the compositor may give it unasked).
+bool AskedFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+class WaylandDisplayServer final : public DisplayServer {
+public:
+    // A Wayland compositor enlarges a window of scale 1, smoothly: ours come
+    // in the output's pixels.
+    std::uint32_t WindowFlags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
+
+    void ForgetOwner(SDL_Window* window) override { ForgetWaylandOwner(window); }
+
+    bool HasFullScreen() const override { return true; }
+    bool ShowFullScreen(SDL_Window* window, bool fullScreen) override {
+        SetFullScreen(window, fullScreen, true, {});
+        return true;
+    }
+    bool SwitchFullScreen(SDL_Window* window, bool fullScreen, SIZE own) override {
+        SetFullScreen(window, fullScreen, !fullScreen, own);
+        return true;
+    }
+    void EndFullScreen(SDL_Window* window, bool fullScreen, SIZE own) override {
+        SetFullScreen(window, fullScreen, false, own);
+    }
+    // Of a full screen the compositor makes on its own SDL 2.26 passes on only
+    // the size: a window at another size than its own shows its picture as
+    // full screen does.
+    std::optional<bool> FullScreenAfterResize(SDL_Window* window, SIZE own) const override {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        return AskedFullScreen(window) || width != own.cx || height != own.cy;
+    }
+
+    // What libdecor drew since the last wait shows with the next commit.
+    void BeforeSleep(SDL_Window* window) override {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) CommitWaylandWindow(window);
+    }
+    // SDL 2.26 leaves a Wayland window's decoration (libdecor) alive with
+    // the destroyed window as its data, and the compositor's next word
+    // to it crashes the program: kept hidden, for the next window.
+    bool KeepsDestroyedWindows() const override { return true; }
+
+private:
+    static void SetFullScreen(SDL_Window* window, bool was, bool on, SIZE own) {
+        const bool asked = AskedFullScreen(window);
+        if (on == was && on == asked) return;
+        // SDL takes back only a full screen it asked for itself.
+        if (!on && !asked) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on) FixSize(window, own.cx, own.cy);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayServer> MakeWaylandDisplayServer() { return std::make_unique<WaylandDisplayServer>(); }
