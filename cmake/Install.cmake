@@ -46,6 +46,20 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FLITZ_PACKAGING
 # The program and what describes it, the same in both layouts.
 install(TARGETS flitzquast RUNTIME DESTINATION ${FLITZ_PROGRAM_DIR} COMPONENT game)
 
+# Who makes the game, in the form that the AppStream of the build machine
+# reads: AppStream 1.0 (Debian 13) has <developer> with a <name>, and deprecates
+# the <developer_name> that 0.16 (Debian 12) alone knows. Without appstreamcli,
+# 1.0's form.
+set(FLITZ_DEVELOPER "The Flitzquast developers")
+set(FLITZ_METAINFO_DEVELOPER "<developer id=\"de.flitzquast\">\n    <name>${FLITZ_DEVELOPER}</name>\n  </developer>")
+find_program(FLITZ_APPSTREAMCLI appstreamcli)
+if(FLITZ_APPSTREAMCLI)
+  execute_process(COMMAND ${FLITZ_APPSTREAMCLI} --version OUTPUT_VARIABLE appstream_version ERROR_QUIET)
+  # "AppStream version: 0.16.1"
+  if(appstream_version MATCHES "version: ([0-9]+)\\.[0-9]" AND CMAKE_MATCH_1 LESS 1)
+    set(FLITZ_METAINFO_DEVELOPER "<developer_name>${FLITZ_DEVELOPER}</developer_name>")
+  endif()
+endif()
 configure_file(${FLITZ_PACKAGING}/flitzquast.metainfo.xml.in ${FLITZ_STAGE}/${FLITZ_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${FLITZ_STAGE}/${FLITZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 

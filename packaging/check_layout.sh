@@ -60,7 +60,7 @@ fi
 metainfo=$root/share/metainfo/$id.metainfo.xml
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metadata does not launch $id.desktop"
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metadata"
+  "$(dirname "$0")/check_appstream.sh" validate "$metainfo" || fail "appstreamcli rejects the metadata"
 else
   echo "note: appstreamcli (appstream) is not installed; metadata not validated"
 fi

@@ -23,7 +23,26 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
 deb=$work/out/flitzquast_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(cd "$work/out" && echo *.deb)"
 
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian rejects the package"; }
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+
+# lintian's errors and warnings fail, with one exception: its tag
+# appstream-metadata-validation-failed only says that "appstreamcli
+# validate-tree" failed on the package, without the findings; where it is the
+# only one, the same validation of the unpacked package decides, by the rule
+# of check_appstream.sh (the missing homepage alone passes, with a note).
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  # One tag a line: "E: <package>[ <type>]: <tag>[ <context>]", W for a warning.
+  failing=$(sed -nE 's/^[EW]: [^:]+: ([a-z0-9][a-z0-9+.-]*)( .*)?$/\1/p' "$work/lintian.log" | sort -u)
+  if [ "$failing" != appstream-metadata-validation-failed ]; then
+    cat "$work/lintian.log" >&2
+    fail "lintian rejects the package"
+  fi
+  grep -E '^[EWI]: ' "$work/lintian.log"
+  "$(dirname "$0")/check_appstream.sh" validate-tree "$root" ||
+    fail "lintian rejects the package: appstream-metadata-validation-failed"
+  echo "note: lintian: its only error or warning is appstream-metadata-validation-failed, which stands for the appstreamcli validate-tree report above, accepted"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 while IFS='|' read -r name value; do
@@ -42,19 +61,32 @@ for needed in "timgm6mb-soundfont | fluid-soundfont-gm" fonts-dejavu-core "libsd
   grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks '$needed': $(field Depends)"
 done
 
-root=$work/root
-dpkg-deb -x "$deb" "$root"
 [ "$(ls -A "$root")" = usr ] || fail "the package installs outside /usr: $(ls -A "$root")"
 "$(dirname "$0")/check_layout.sh" "$root/usr" games share/games/flitzquast /usr/games/flitzquast "$resources" || exit $?
 
-# Stripped, and exporting the wave player's operations and nothing else.
-# Not the program's own: the libraries' data copied into it (copy
-# relocations) and the linker's three markers.
+# Stripped, and exporting the wave player's operations and nothing else of
+# its own. Exported too, and not the program's: the linker's three markers,
+# and what a library that the program loads defines as well, which the
+# linker exports from the program so that there is one of it: the libraries'
+# data copied into the program (copy relocations), the C++ library's
+# functions of which the compiler left an inline copy in the program
+# (GCC 14's std::exception_ptr destructor), and a name of the C start files
+# that a library exports too (_IO_stdin_used, by Debian 13's libcap).
 program=$root/usr/libexec/flitzquast/flitzquast
 file -b "$program" | grep -q ', stripped' || fail "the program is not stripped: $(file -b "$program")"
-readelf -rW "$program" | awk '$3 ~ /_COPY$/ { print $5 }' | sort -u >"$work/copies"
-nm -D --defined-only "$program" | awk '{ print $3 }' | grep -vxE '_edata|_end|__bss_start' | sort -u |
-  comm -23 - "$work/copies" | c++filt | sort -u >"$work/exports"
+ldd "$program" >"$work/ldd" 2>&1 || { cat "$work/ldd" >&2; fail "ldd cannot list the program's libraries"; }
+! grep -F 'not found' "$work/ldd" >&2 || fail "the program's libraries are not all found"
+# "name => /path (address)", or "/path (address)" for the dynamic loader.
+awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }' "$work/ldd" | sort -u >"$work/libraries"
+[ -s "$work/libraries" ] || { cat "$work/ldd" >&2; fail "ldd named no library of the program"; }
+: >"$work/defined"
+while read -r library; do
+  nm -D --defined-only "$library" >>"$work/defined" || fail "nm cannot read $library"
+done <"$work/libraries"
+# "address type name[@[@]version]"
+awk 'NF >= 3 { sub(/@.*/, "", $3); print $3 }' "$work/defined" | sort -u >"$work/theirs"
+nm -D --defined-only "$program" | awk '{ sub(/@.*/, "", $3); print $3 }' | grep -vxE '_edata|_end|__bss_start' | sort -u |
+  comm -23 - "$work/theirs" | c++filt | sort -u >"$work/exports"
 sort >"$work/expected" <<'EXPORTS'
 Sound::Register()
 TWavePlay::ChangeSoundName(System::AnsiString)
