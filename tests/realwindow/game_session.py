@@ -200,9 +200,10 @@ NOT_OFFERED = {
     "openbox": {START: FIXED, INFO: FIXED, GAME: FIXED, RESULTS: FIXED},
     "icewm": {START: FIXED | {"MINIMIZE"}, INFO: FIXED | {"MINIMIZE"}, GAME: FIXED,
               RESULTS: FIXED | {"MINIMIZE", "CLOSE"}},
-    # Full screen is not offered for a fixed frame either.
-    "mutter": {GAME: FIXED | {"FULLSCREEN"}},
-    "kwin": {GAME: FIXED | {"FULLSCREEN"}},
+    # Whether these offer their own full screen for a fixed frame differs
+    # between releases (KWin 6 does); the game window has one, so either is right.
+    "mutter": {GAME: FIXED},
+    "kwin": {GAME: FIXED},
 }
 
 

@@ -46,13 +46,14 @@ def locate(nested, picture, what, rows=None, seconds=15, where=lambda found: Tru
 
 
 def toplevels(log):
-    """[(title, parent's title)] of every set_parent in a WAYLAND_DEBUG log."""
+    """[(title, parent's title)] of every set_parent in a WAYLAND_DEBUG log.
+    Older libwayland names an object interface@id, newer interface#id."""
     titles, parents = {}, []
     for line in log.splitlines():
-        named = re.search(r'-> (xdg_toplevel@\d+)\.set_title\("(.*)"\)', line)
+        named = re.search(r'-> xdg_toplevel[@#](\d+)\.set_title\("(.*)"\)', line)
         if named:
             titles[named.group(1)] = named.group(2)
-        parent = re.search(r"-> (xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+|nil)\)", line)
+        parent = re.search(r"-> xdg_toplevel[@#](\d+)\.set_parent\((?:xdg_toplevel[@#](\d+)|nil)\)", line)
         if parent:
             parents.append((titles.get(parent.group(1)), titles.get(parent.group(2))))
     return parents

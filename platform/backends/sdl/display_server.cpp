@@ -17,8 +17,8 @@ std::unique_ptr<Presenter> DisplayServer::PresenterFor(SDL_Window* window) const
 void DisplayServer::ApplyFrameHints(SDL_Window*, FrameStyle, const FrameButtons&, const std::string&) {}
 std::optional<RECT> DisplayServer::FrameExtents(SDL_Window*) { return std::nullopt; }
 void DisplayServer::PlaceFrame(SDL_Window*, POINT, const RECT&) {}
-void DisplayServer::ApplyOwner(SDL_Window*, bool, bool) {}
-void DisplayServer::ForgetOwner(SDL_Window*) {}
+void DisplayServer::ApplyOwner(SDL_Window*, SDL_Window*, bool) {}
+void DisplayServer::ShowOwner(SDL_Window*, SDL_Window*) {}
 bool DisplayServer::ShowFullScreen(SDL_Window*, bool) { return false; }
 bool DisplayServer::SwitchFullScreen(SDL_Window*, bool, SIZE) { return false; }
 void DisplayServer::EndFullScreen(SDL_Window*, bool, SIZE) {}

@@ -36,10 +36,11 @@ public:
     // While the window is hidden: its frame's top-left where the client
     // lands at clientOrigin.
     virtual void PlaceFrame(SDL_Window* window, POINT clientOrigin, const RECT& frame);
-    // What SDL does not say of an owner: whether there is one, and modality.
-    virtual void ApplyOwner(SDL_Window* window, bool owned, bool modal);
-    // A window kept for reuse is told it has no owner any more.
-    virtual void ForgetOwner(SDL_Window* window);
+    // What SDL does not say of an owner (null for none): which one, and modality.
+    virtual void ApplyOwner(SDL_Window* window, SDL_Window* owner, bool modal);
+    // After every show: the owner (null for none) told where a hidden window
+    // has none; a window kept for reuse is told it has none any more.
+    virtual void ShowOwner(SDL_Window* window, SDL_Window* owner);
     // Whether a hidden window keeps its size limits.
     virtual bool KeepsSizeLimitsWhileHidden() const { return false; }
 

@@ -77,6 +77,7 @@ struct NativeWindow {
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     std::optional<RECT> frame;   // as the window manager reported it, in physical pixels
     bool frameAsked = false;
+    bool frameSeenShown = false;   // read again once the window manager framed the shown window
     RECT placedWith;             // the frame it was last shown with, known or guessed
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
@@ -130,6 +131,7 @@ private:
     void Deliver(const SDL_Event& event);
     void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
     RECT Frame(NativeWindow& native);
+    void FrameOnceShown(HWND window, NativeWindow& native);
     bool Place(HWND window, NativeWindow& native, int x, int y);
     void Send(BackendEvent::Kind kind, HWND window, BackendEvent event = {});
 
@@ -167,11 +169,15 @@ SdlBackend::SdlBackend(const std::string& applicationName, SIZE largestWindow) :
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     PrepareDisplayServers();
     SkipComposeTable();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("Cannot open the video system");
-    // Without a display SDL falls back by itself to drivers that show
-    // nothing; the program would then run where nobody can see it.
+    // Without a display SDL 2 falls back by itself to drivers that show
+    // nothing, where the program would run unseen; SDL 3 fails instead.
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!driverChosen) throw System::EOSError("No display to show the windows on");
+        Fail("Cannot open the video system");
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!SDL_getenv("SDL_VIDEODRIVER") && ShowsNothing(driver)) {
+    if (!driverChosen && ShowsNothing(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw System::EOSError("No display to show the windows on");
     }
@@ -261,7 +267,7 @@ void SdlBackend::DestroyNative(HWND window) {
     if (FServer->KeepsDestroyedWindows()) {
         FServer->EndFullScreen(found->second.window, found->second.fullScreen, OwnSize(found->second));
         SDL_HideWindow(found->second.window);
-        FServer->ForgetOwner(found->second.window);
+        FServer->ShowOwner(found->second.window, nullptr);
         FRetired.push_back(found->second.window);
     } else {
         found->second.presenter.reset();
@@ -310,7 +316,7 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     }
     if (showCommand == SW_HIDE) return;
     // A Wayland window has no owner while hidden: told again each time it is shown.
-    if (SDL_Window* owner = Native(found->second.owner)) SDL_SetWindowModalFor(native, owner);
+    FServer->ShowOwner(native, Native(found->second.owner));
     // Size limits the window lost while hidden (FixSize).
     if (!FServer->KeepsSizeLimitsWhileHidden() && !found->second.fullScreen) {
         int width = 0, height = 0;
@@ -386,8 +392,9 @@ void SdlBackend::SetOwner(HWND window, HWND owner, bool modal) {
     if (found == FWindows.end()) return;
     SDL_Window* native = found->second.window;
     found->second.owner = owner;
-    if (SDL_Window* ownerNative = Native(owner)) SDL_SetWindowModalFor(native, ownerNative);
-    FServer->ApplyOwner(native, owner != nullptr, modal);
+    // Not through SDL: SDL 3 keeps a window it was told is owned hidden while
+    // its owner is (the results stay unseen after the game window closed).
+    FServer->ApplyOwner(native, Native(owner), modal);
 }
 
 namespace {
@@ -545,6 +552,20 @@ RECT SdlBackend::Frame(NativeWindow& native) {
     return guess == FLastFrames.end() ? RECT{} : guess->second;
 }
 
+// A window manager may answer for a window not yet shown with another frame
+// than the one it then gives it (mutter 48 answers with none): the frame of
+// the shown window holds, and a window placed with another is placed anew.
+void SdlBackend::FrameOnceShown(HWND window, NativeWindow& native) {
+    // A full-screen window's frame is none, and its place the monitor's.
+    if (native.placement == NativeWindow::Placement::NotShown || native.frameSeenShown || native.fullScreen) return;
+    native.frameSeenShown = true;
+    const std::optional<RECT> shown = FServer->FrameExtents(native.window);
+    if (!shown || (native.frame && *native.frame == *shown)) return;
+    native.frame = shown;
+    FLastFrames[native.style] = *shown;
+    if (!(native.placedWith == *shown)) Send(BackendEvent::Kind::FrameChanged, window);
+}
+
 RECT SdlBackend::FrameExtents(HWND window) {
     const auto found = FWindows.find(window);
     if (found == FWindows.end()) return {};
@@ -697,6 +718,9 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
             Send(BackendEvent::Kind::Moved, window, event);
             break;
         }
+        case SDL_WINDOWEVENT_SHOWN:
+            if (const auto found = FWindows.find(window); found != FWindows.end()) FrameOnceShown(window, found->second);
+            break;
         case SDL_WINDOWEVENT_ENTER:
             if (const auto found = FWindows.find(window); found != FWindows.end()) ApplyCursor(found->second);
             break;

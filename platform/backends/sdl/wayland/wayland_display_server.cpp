@@ -16,7 +16,10 @@ public:
     // in the output's pixels.
     std::uint32_t WindowFlags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
 
-    void ForgetOwner(SDL_Window* window) override { ForgetWaylandOwner(window); }
+    void ApplyOwner(SDL_Window* window, SDL_Window* owner, bool) override {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) SetWaylandParent(window, owner);
+    }
+    void ShowOwner(SDL_Window* window, SDL_Window* owner) override { SetWaylandParent(window, owner); }
 
     bool HasFullScreen() const override { return true; }
     bool ShowFullScreen(SDL_Window* window, bool fullScreen) override {

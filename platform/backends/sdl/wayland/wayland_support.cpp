@@ -22,12 +22,15 @@ void CommitWaylandWindow(SDL_Window* window) {
     wl_display_flush(info.info.wl.display);
 }
 
-void ForgetWaylandOwner(SDL_Window* window) {
+void SetWaylandParent(SDL_Window* window, SDL_Window* parent) {
     SDL_SysWMinfo info;
     if (!WaylandOf(window, &info) || !info.info.wl.xdg_toplevel) return;
-    // xdg_toplevel.set_parent(null), request 1 of xdg-shell; SDL 2 takes no null owner.
+    wl_proxy* parentToplevel = nullptr;
+    if (SDL_SysWMinfo parentInfo; parent && WaylandOf(parent, &parentInfo))
+        parentToplevel = reinterpret_cast<wl_proxy*>(parentInfo.info.wl.xdg_toplevel);
+    // Request 1 of xdg-shell's xdg_toplevel.
     constexpr std::uint32_t kSetParent = 1;
     auto* toplevel = reinterpret_cast<wl_proxy*>(info.info.wl.xdg_toplevel);
-    wl_proxy_marshal_flags(toplevel, kSetParent, nullptr, wl_proxy_get_version(toplevel), 0, nullptr);
+    wl_proxy_marshal_flags(toplevel, kSetParent, nullptr, wl_proxy_get_version(toplevel), 0, parentToplevel);
     wl_display_flush(info.info.wl.display);
 }

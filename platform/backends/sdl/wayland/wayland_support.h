@@ -8,6 +8,7 @@ struct SDL_Window;
 // next commit; a window that does not change would keep an old one, or
 // none: commits the window so that the newest shows.
 void CommitWaylandWindow(SDL_Window* window);
-// A window kept for reuse has no owner any more: the compositor would
-// still keep it with the one it had.
-void ForgetWaylandOwner(SDL_Window* window);
+// xdg_toplevel.set_parent, which SDL 2.32 and SDL 3 leave out for a window
+// shown after its owner was set, and SDL 2 cannot send with no parent (a
+// window kept for reuse: the compositor would keep it with the old one).
+void SetWaylandParent(SDL_Window* window, SDL_Window* parent);

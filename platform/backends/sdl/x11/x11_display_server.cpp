@@ -43,7 +43,7 @@ public:
     void PlaceFrame(SDL_Window* window, POINT clientOrigin, const RECT& frame) override {
         PlaceX11Frame(window, clientOrigin, frame);
     }
-    void ApplyOwner(SDL_Window* window, bool owned, bool modal) override { ApplyX11Owner(window, owned, modal); }
+    void ApplyOwner(SDL_Window* window, SDL_Window* owner, bool modal) override { ApplyX11Owner(window, owner, modal); }
     // SDL would move the window again after the window manager placed it.
     bool KeepsSizeLimitsWhileHidden() const override { return true; }
 

@@ -178,13 +178,17 @@ void PlaceX11Frame(SDL_Window* window, POINT clientOrigin, const RECT& frame) {
     XFlush(x.display);
 }
 
-void ApplyX11Owner(SDL_Window* window, bool owned, bool modal) {
+void ApplyX11Owner(SDL_Window* window, SDL_Window* owner, bool modal) {
     const X11Window x = X11Of(window);
     if (!x.display) return;
-    // SDL can set the owner but not take it away.
-    if (!owned) XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
+    // Written here: SDL builds differ in when they write it, and none takes it away.
+    const X11Window ownerX = owner ? X11Of(owner) : X11Window{};
+    if (ownerX.window)
+        XSetTransientForHint(x.display, x.window, ownerX.window);
+    else
+        XDeleteProperty(x.display, x.window, XA_WM_TRANSIENT_FOR);
     std::vector<const char*> state;
-    if (owned) state.push_back("_NET_WM_STATE_SKIP_TASKBAR");
+    if (owner) state.push_back("_NET_WM_STATE_SKIP_TASKBAR");
     if (modal) state.push_back("_NET_WM_STATE_MODAL");
     // Read when the window is mapped; a hidden window's state is ours to write.
     SetAtoms(x, "_NET_WM_STATE", state);

@@ -23,9 +23,9 @@ std::optional<RECT> X11FrameExtents(SDL_Window* window);
 // While the window is hidden: window managers put the frame's top-left
 // where a window asks to be, so the client lands at clientOrigin.
 void PlaceX11Frame(SDL_Window* window, POINT clientOrigin, const RECT& frame);
-// While the window is hidden: an owned window has no taskbar entry, a modal
-// one says so. SDL gives the owner itself (transient-for).
-void ApplyX11Owner(SDL_Window* window, bool owned, bool modal);
+// While the window is hidden: its owner (transient-for; null for none); an
+// owned window has no taskbar entry, a modal one says so.
+void ApplyX11Owner(SDL_Window* window, SDL_Window* owner, bool modal);
 // The X resources (RESOURCE_MANAGER) of the display a window lives on, as
 // they were when SDL connected; empty where the resource is not set.
 std::string X11Resource(SDL_Window* window, const char* name, const char* className);
