@@ -10,6 +10,7 @@ accessibility bus.
 
 import os
 import re
+import socket
 import subprocess
 import sys
 import threading
@@ -29,20 +30,30 @@ APP = "Der Flitzquast"
 START_DIALOG = "Flitzquast Startdialog"
 GAME_WINDOW = "Erschiess den Hamster ..."
 
+# Roles are compared as what they are, never by their names: at-spi2's
+# names for them change between releases ("push button", later "button").
+DIALOG, ALERT, PANEL, LABEL = pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_PANEL, pyatspi.ROLE_LABEL
+SPIN, SLIDER, BUTTON = pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_PUSH_BUTTON
+
 # (role, name, children) as the start dialog shows them; the edit and the
 # slider have no names of their own: their labels name them.
-START_TREE = ("dialog", START_DIALOG, [
-    ("panel", "", [
-        ("label", "Anzahl der Schuesse", []),
-        ("label", "Geschwindigkeit", []),
-        ("spin button", "", []),
-        ("slider", "", []),
-        ("panel", "", []),
+START_TREE = (DIALOG, START_DIALOG, [
+    (PANEL, "", [
+        (LABEL, "Anzahl der Schuesse", []),
+        (LABEL, "Geschwindigkeit", []),
+        (SPIN, "", []),
+        (SLIDER, "", []),
+        (PANEL, "", []),
     ]),
-    ("push button", "Beenden", []),
-    ("push button", "Start", []),
-    ("push button", "Info", []),
+    (BUTTON, "Beenden", []),
+    (BUTTON, "Start", []),
+    (BUTTON, "Info", []),
 ])
+
+
+def role_text(role):
+    """The role for a message: pyatspi's constant's name, the same everywhere."""
+    return str(pyatspi.role.Role(int(role))).removeprefix("ROLE_").lower().replace("_", " ")
 
 
 def pump(seconds, probe):
@@ -98,7 +109,7 @@ class Program(under_test.Program):
 def window_of(app, role, name=None):
     for i in range(app.childCount):
         child = app.getChildAtIndex(i)
-        if child.getRoleName() == role and (name is None or child.name == name):
+        if child.getRole() == role and (name is None or child.name == name):
             return child
     return None
 
@@ -107,21 +118,21 @@ def check_tree(node, expected, parent, index, path=""):
     """Every node's role, name and children as expected, and each child's
     parent and index in it pointing back where it was found."""
     role, name, children = expected
-    where = f"{path}/{node.getRoleName()} '{node.name}'"
-    if (node.getRoleName(), node.name) != (role, name):
-        raise Failure(f"{where}: expected {role} '{name}'")
+    where = f"{path}/{role_text(node.getRole())} '{node.name}'"
+    if (node.getRole(), node.name) != (role, name):
+        raise Failure(f"{where}: expected {role_text(role)} '{name}'")
     if node.parent != parent or node.getIndexInParent() != index:
         raise Failure(f"{where}: parent {node.parent and node.parent.name!r}, index {node.getIndexInParent()}; "
                       f"found as child {index} of {parent.name!r}")
     if node.childCount != len(children):
-        got = [(node.getChildAtIndex(i).getRoleName(), node.getChildAtIndex(i).name) for i in range(node.childCount)]
-        raise Failure(f"{where}: children {got}, expected {[(r, n) for r, n, _ in children]}")
+        got = [(role_text(node.getChildAtIndex(i).getRole()), node.getChildAtIndex(i).name) for i in range(node.childCount)]
+        raise Failure(f"{where}: children {got}, expected {[(role_text(r), n) for r, n, _ in children]}")
     for i, child in enumerate(children):
         check_tree(node.getChildAtIndex(i), child, node, i, where)
 
 
 def find(node, role, name=None):
-    if node.getRoleName() == role and (name is None or node.name == name):
+    if node.getRole() == role and (name is None or node.name == name):
         return node
     for i in range(node.childCount):
         found = find(node.getChildAtIndex(i), role, name)
@@ -139,7 +150,12 @@ def label_of(node):
 
 def describe(node):
     label = label_of(node)
-    return f"{node.getRoleName()} '{label.name if label else node.name}'"
+    return (node.getRole(), label.name if label else node.name)
+
+
+def described(focus):
+    role, name = focus
+    return f"{role_text(role)} '{name}'"
 
 
 def expect_value(node, current, minimum, maximum, seconds=5):
@@ -148,7 +164,7 @@ def expect_value(node, current, minimum, maximum, seconds=5):
         return (value.currentValue, value.minimumValue, value.maximumValue) == (current, minimum, maximum)
     if not pump(seconds, reads):
         value = node.queryValue()
-        raise Failure(f"{describe(node)} holds {value.currentValue} in {value.minimumValue}..{value.maximumValue}, "
+        raise Failure(f"{described(describe(node))} holds {value.currentValue} in {value.minimumValue}..{value.maximumValue}, "
                       f"expected {current} in {minimum}..{maximum}")
 
 
@@ -159,16 +175,16 @@ def scenario_tree(path):
         time.sleep(1)
         enable_accessibility()
         app = program.application()
-        dialog = pump(10, lambda: window_of(app, "dialog", START_DIALOG))
+        dialog = pump(10, lambda: window_of(app, DIALOG, START_DIALOG))
         if not dialog:
             raise Failure(f"the application shows no '{START_DIALOG}'")
         check_tree(dialog, START_TREE, app, 0)
 
-        spin, slider = find(dialog, "spin button"), find(dialog, "slider")
+        spin, slider = find(dialog, SPIN), find(dialog, SLIDER)
         for control, label in ((spin, "Anzahl der Schuesse"), (slider, "Geschwindigkeit")):
             named = label_of(control)
             if not named or named.name != label:
-                raise Failure(f"{control.getRoleName()} is labelled by {named and named.name!r}, expected '{label}'")
+                raise Failure(f"{role_text(control.getRole())} is labelled by {named and named.name!r}, expected '{label}'")
         expect_value(spin, 10, 5, 35)
         expect_value(slider, 5, 0, 10)
 
@@ -185,19 +201,20 @@ def scenario_tree(path):
         focused = []
         listener = lambda event: event.detail1 and focused.append(describe(event.source))  # noqa: E731
         pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
-        expected = ["spin button 'Anzahl der Schuesse'", "push button 'Beenden'", "push button 'Start'",
-                    "push button 'Info'", "slider 'Geschwindigkeit'"]
+        expected = [(SPIN, "Anzahl der Schuesse"), (BUTTON, "Beenden"), (BUTTON, "Start"), (BUTTON, "Info"),
+                    (SLIDER, "Geschwindigkeit")]
         for want in expected:
             xdotool("key", "--delay", 0, "Tab")
             if not pump(5, lambda: focused and focused[-1] == want):
-                raise Failure(f"after Tab the focus events name {focused}, expected {want} last")
+                raise Failure(f"after Tab the focus events name {[described(f) for f in focused]}, "
+                              f"expected {described(want)} last")
 
-        info = find(dialog, "push button", "Info")
+        info = find(dialog, BUTTON, "Info")
         info.queryAction().doAction(0)
-        box = pump(10, lambda: window_of(app, "alert"))
+        box = pump(10, lambda: window_of(app, ALERT))
         if not box:
             raise Failure("pressing Info through its action opened no alert")
-        text = find(box, "label")
+        text = find(box, LABEL)
         if not text or not text.name.startswith("Der Flitzquast"):
             raise Failure(f"the Info box reads {text and text.name!r}")
         if box.parent != app or box.getIndexInParent() != app.childCount - 1:
@@ -209,18 +226,48 @@ def scenario_tree(path):
         pyatspi.Registry.registerEventListener(
             lambda event: event.source == app and removed.append((event.detail1, event.any_data.path)),
             "object:children-changed:remove")
-        find(box, "push button", "OK").queryAction().doAction(0)
+        find(box, BUTTON, "OK").queryAction().doAction(0)
         if not pump(10, lambda: app.childCount == 1):
             raise Failure("the Info box is still there after pressing its OK")
         if not pump(5, lambda: (box_at, box_path) in removed):
             raise Failure(f"no children-changed:remove of the Info box ({box_at}, {box_path}); removed: {removed}")
 
-        find(dialog, "push button", "Beenden").queryAction().doAction(0)
+        find(dialog, BUTTON, "Beenden").queryAction().doAction(0)
         code = program.exit_code()
         if code != 0:
             raise Failure(f"the program ended with {code} after Beenden")
     finally:
         program.stop()
+
+
+class Skip(Exception):
+    pass
+
+
+def alone_with_orca(seconds=80):
+    """Orca 43, 48 and 51 all refuse to start (saying so on their standard
+    output, and ending) while another Orca of the same user runs anywhere
+    on the machine: they look with pgrep, which sees through chroots. So the
+    project's runs take turns through a lock held until this process ends
+    (an abstract socket: one name for the whole machine, chroots included),
+    then wait for any other Orca to end. Returns the lock."""
+    lock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+
+    def take():
+        try:
+            lock.bind("\0flitzquast-screenreader-orca")
+            return True
+        except OSError:
+            return False
+    if not within(seconds, take, interval=0.5):
+        raise Skip(f"another run of this test kept its Orca running for {seconds} s")
+
+    def others():
+        found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.PIPE, text=True)
+        return found.stdout.split()
+    if not within(20, lambda: not others(), interval=0.5):
+        raise Skip(f"another Orca of this user is running (pid {', '.join(others())}): a second would not start")
+    return lock
 
 
 class Orca:
@@ -229,6 +276,7 @@ class Orca:
     ends, or be lost if it ends badly."""
 
     def __init__(self):
+        self.turn = alone_with_orca()
         self.sound = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "-L", "module-native-protocol-unix",
              "-L", "module-null-sink sink_name=s", "-L", "module-always-sink"],
@@ -241,8 +289,16 @@ class Orca:
         self.lock = threading.Lock()
         self.text = []
         threading.Thread(target=self.read, daemon=True).start()
+        self.errors = open(os.path.join(os.environ["HOME"], "orca.errors"), "w+")
         self.process = subprocess.Popen(["orca", f"--debug-file={os.ttyname(self.terminal)}"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=self.errors, stderr=subprocess.STDOUT)
+
+    def written(self):
+        """The end of what Orca wrote to its debug file and its own output."""
+        with self.lock:
+            debug = b"".join(self.text).decode("utf-8", errors="replace")
+        self.errors.seek(0)
+        return "\n".join(debug.splitlines()[-15:] + self.errors.read().splitlines()[-15:])
 
     def read(self):
         while True:
@@ -259,9 +315,11 @@ class Orca:
         with self.lock:
             content = b"".join(self.text).decode("utf-8", errors="replace")
         # One entry per time stamp; a spoken text may run over several lines,
-        # and a dictionary of voice settings may follow it.
+        # and a dictionary of voice settings may follow it, with or without a
+        # space before it, itself holding dictionaries (Orca 48: the voice's
+        # family).
         entries = re.split(r"\n(?=\d\d:\d\d:\d\d\.\d+ - )", content)
-        spoken = (re.match(r"\S+ - SPEECH OUTPUT: '(.*)'(?:\s*\{[^{}]*\})?\s*$", e, re.DOTALL) for e in entries)
+        spoken = (re.match(r"\S+ - SPEECH OUTPUT: '(.*?)'\s*(?:\{.*\})?\s*$", e, re.DOTALL) for e in entries)
         return [m.group(1) for m in spoken if m]
 
     def stop(self):
@@ -273,35 +331,48 @@ class Orca:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        self.turn.close()
 
 
-# What each step must make Orca say, in this order.
+# What each step must make a player hear, in this order: names, values and
+# texts. How a role is worded ("push button", "button") and what joins a
+# label to its number are Orca's and change between its releases; a
+# phrase's spaces stand for any punctuation and spaces between its words.
 SPOKEN = [
-    ("the start dialog opening", [START_DIALOG, "dialog"]),
-    ("Tab to the shots", ["Anzahl der Schuesse", "10", "spin button"]),
+    ("the start dialog opening", [START_DIALOG]),
+    ("Tab to the shots", ["Anzahl der Schuesse", "10"]),
     ("a step up", ["11"]),
     ("six steps down", ["5"]),
     # Also read as the dialog opens, unless a busy Orca is still starting then.
-    ("Shift+Tab to the speed", ["Geschwindigkeit", "slider", "5"]),
-    ("Tab back to the shots", ["Anzahl der Schuesse", "5", "spin button"]),
-    ("Tab to Beenden", ["Beenden", "push button"]),
-    ("Tab to Start", ["Start", "push button"]),
-    ("Tab to Info", ["Info", "push button"]),
-    ("the Info box", ["Info über ...", "Ein kleines Schießspiel"]),
+    ("Shift+Tab to the speed", ["Geschwindigkeit", "5"]),
+    ("Tab back to the shots", ["Anzahl der Schuesse", "5"]),
+    ("Tab to Beenden", ["Beenden"]),
+    ("Tab to Start", ["Start"]),
+    ("Tab to Info", ["Info"]),
+    ("the Info box", ["Info über", "Ein kleines Schießspiel"]),
     ("back in the start dialog", [START_DIALOG]),
     ("the game window", [GAME_WINDOW]),
-    ("the results", ["Auswertung ...", "Schüsse: 5", "Treffer: 0"]),
+    # The title, its long text, the score.
+    ("the results", ["Auswertung", "Hier nun die Auswertung der Treffer des frustrierten Studenten",
+                     "Schüsse 5", "Treffer 0"]),
+    ("back from the results", [START_DIALOG]),
 ]
+
+
+def pattern(phrase):
+    """The phrase's words in order, anything but letters and digits between them."""
+    words = [re.escape(word) for word in re.findall(r"\w+", phrase)]
+    return re.compile(r"(?<!\w)" + r"\W+".join(words) + r"(?!\w)")
 
 
 def check_spoken(said):
     text, at = " | ".join(said), 0
     for step, phrases in SPOKEN:
         for phrase in phrases:
-            found = text.find(phrase, at)
-            if found < 0:
+            found = pattern(phrase).search(text, at)
+            if not found:
                 raise Failure(f"{step}: Orca did not say '{phrase}' after '{text[max(0, at - 60):at]}'")
-            at = found + len(phrase)
+            at = found.end()
 
 
 def key(name, pause=0.6):
@@ -313,8 +384,9 @@ def scenario_orca(path):
     orca = Orca()
     program = None
     try:
-        if not within(30, lambda: "Screen reader on." in orca.said(), interval=0.1):
-            raise Failure("Orca did not start")
+        # Its first words ("Screen reader on." in English) say it is ready.
+        if not within(30, lambda: orca.said(), interval=0.1):
+            raise Failure(f"Orca did not start; it wrote:\n{orca.written()}")
         program = Program(path, Screen())
 
         def shown(title, seconds=10):
@@ -352,7 +424,11 @@ def scenario_orca(path):
             time.sleep(0.3)
         shown("Auswertung ...", seconds=15)
         # A loaded machine slows Orca down most; what it has written shows how far it got.
-        within(30, lambda: "Treffer: 0" in " ".join(orca.said()), interval=0.5)
+        within(30, lambda: pattern("Treffer 0").search(" | ".join(orca.said())), interval=0.5)
+        # Return closes the results (their OK is the default): the start dialog comes back.
+        key("Return")
+        program.gone("Auswertung ...")
+        shown(START_DIALOG)
     finally:
         # Orca first: it writes out what it said as it ends, which it may
         # not manage while the program it talks to is going away.
@@ -360,6 +436,10 @@ def scenario_orca(path):
         if program:
             program.stop()
         said = orca.said()
+        if os.environ.get("FLITZ_ORCA_DEBUG"):
+            # All of Orca's debug output, for finding out why it said what it did.
+            with orca.lock, open(os.environ["FLITZ_ORCA_DEBUG"], "wb") as copy:
+                copy.write(b"".join(orca.text))
         print("Orca said:")
         for line in said:
             print(f"  {line}")
@@ -373,6 +453,9 @@ def main():
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
+    except Skip as skip:
+        print(f"SKIP: {skip}")
+        return 77
     print("ok")
     return 0
 

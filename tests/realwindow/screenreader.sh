@@ -15,7 +15,7 @@ done
 # pyatspi belongs to the system's python3.
 /usr/bin/python3 -c 'import pyatspi, Xlib' 2>/dev/null || skip "python3-pyatspi or python3-xlib is not installed"
 if [ "$mode" = orca ]; then
-  for tool in orca pulseaudio speech-dispatcher espeak-ng; do
+  for tool in orca pulseaudio speech-dispatcher espeak-ng pgrep; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
   done
 fi
