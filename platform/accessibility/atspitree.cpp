@@ -48,8 +48,36 @@ constexpr std::array kStates{
 
 constexpr std::uint32_t kCoordScreen = 0;
 
+// What a dialog says of itself, as its text, as a dialog on the web does:
+// its title, then the labels in it that name no control, in order, one a
+// line; none without such labels. A dialog that has become active is read
+// as its text alone by Orca 48, and as its name and then this text by Orca
+// 51, which skips its description there (the dialog is the prior object of
+// its own activation) and skips labels of fewer than three words in every
+// release: without the text a short line such as a score goes unheard.
+// Orca 43 reads the dialog's name, long labels and description as before.
+void CollectStaticText(const IAccessible& parent, std::string& text) {
+    for (int i = 0; i < parent.AccessibleChildCount(); ++i) {
+        const IAccessible* child = parent.AccessibleChild(i);
+        if (!child) continue;
+        if (child->AccessibleRole() == TAccessibleRole::Label && !child->AccessibleLabelFor()) {
+            const std::string line = child->AccessibleText().str();
+            if (!line.empty()) text += "\n" + line;
+        }
+        CollectStaticText(*child, text);
+    }
+}
+
+System::AnsiString TextOf(const IAccessible& object) {
+    if (object.AccessibleRole() != TAccessibleRole::Dialog) return object.AccessibleText();
+    std::string lines;
+    CollectStaticText(object, lines);
+    return System::AnsiString(lines.empty() ? lines : object.AccessibleName().str() + lines);
+}
+
 bool HasText(const IAccessible& object) {
     const TAccessibleRole role = object.AccessibleRole();
+    if (role == TAccessibleRole::Dialog) return !TextOf(object).str().empty();
     return role == TAccessibleRole::Label || role == TAccessibleRole::Entry || role == TAccessibleRole::SpinButton;
 }
 
@@ -335,7 +363,7 @@ DBusMessage* TAtspiTree::AnswerAction(DBusMessage* call, IAccessible& object, co
 
 DBusMessage* TAtspiTree::AnswerText(DBusMessage* call, IAccessible& object, const char* member) {
     const std::string m = member;
-    const System::AnsiString text = object.AccessibleText();
+    const System::AnsiString text = TextOf(object);
     const int length = static_cast<int>(text.str().size());
     std::int32_t start = 0, end = 0;
     std::uint32_t unit = 0;
@@ -415,7 +443,7 @@ bool TAtspiTree::WriteProperty(TDBusWriter& w, IAccessible& object, const std::s
     }
     if (in == "org.a11y.atspi.Text" && HasText(object)) {
         if (name == "CharacterCount")
-            return variant("i", [&](TDBusWriter& v) { v.Int(static_cast<std::int32_t>(object.AccessibleText().str().size())); });
+            return variant("i", [&](TDBusWriter& v) { v.Int(static_cast<std::int32_t>(TextOf(object).str().size())); });
         if (name == "CaretOffset") return variant("i", [](TDBusWriter& v) { v.Int(0); });
         return false;
     }

@@ -3,12 +3,14 @@
 // that are wrong in every way a caller can get them wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/gameclasses.h"
 #include "forms/MainWindow.h"
+#include "forms/Sieger.h"
 #include "platform/accessibility/atspitree.h"
 #include "platform/accessibility/dbuswriter.h"
 #include "platform/controls/bitbtn.h"
@@ -79,6 +81,23 @@ protected:
             paths.emplace_back(path);
         }
         return paths;
+    }
+    static std::vector<std::string> Strings(const Message& reply) {
+        std::vector<std::string> strings;
+        DBusMessageIter args, array;
+        dbus_message_iter_init(reply.m, &args);
+        for (dbus_message_iter_recurse(&args, &array); dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRING;
+             dbus_message_iter_next(&array)) {
+            const char* text = nullptr;
+            dbus_message_iter_get_basic(&array, &text);
+            strings.emplace_back(text);
+        }
+        return strings;
+    }
+    static std::string Text(const Message& reply) {
+        const char* text = nullptr;
+        if (!dbus_message_get_args(reply.m, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) return "(no text)";
+        return text;
     }
     static double DoubleProperty(const Message& reply) {
         DBusMessageIter args, variant;
@@ -201,3 +220,30 @@ TEST_F(AtspiTreeTest, AControlForgottenIsNoLongerFound) {
 }
 
 }  // namespace
+
+// Orca 51 reads a dialog just become active as its name and its text, and
+// never its labels of fewer than three words: the score must be in the text.
+TEST_F(AtspiTreeTest, ADialogWithLabelsOfItsOwnReadsThemAsItsText) {
+    TSiegerWnd results(nullptr);
+    results.Label2->SetCaption("Sch\xFC" "sse: 10");
+    results.Label3->SetCaption("Treffer: 3");
+    results.Show();
+    const std::string path = tree->PathOf(results);
+    const std::vector<std::string> interfaces = Strings(Call(path, "org.a11y.atspi.Accessible", "GetInterfaces"));
+    EXPECT_NE(std::find(interfaces.begin(), interfaces.end(), "org.a11y.atspi.Text"), interfaces.end());
+    EXPECT_EQ(Text(Call(path, "org.a11y.atspi.Text", "GetText", [](TDBusWriter& w) { w.Int(0).Int(-1); })),
+              "Auswertung ...\nHier nun die Auswertung der Treffer des frustrierten Studenten.\nSch\xC3\xBC" "sse: 10\nTreffer: 3");
+    // The description stays for the readers that speak it.
+    const Message description = Get(results, "org.a11y.atspi.Accessible", "Description");
+    DBusMessageIter args, variant;
+    dbus_message_iter_init(description.m, &args);
+    dbus_message_iter_recurse(&args, &variant);
+    const char* read = nullptr;
+    dbus_message_iter_get_basic(&variant, &read);
+    EXPECT_STREQ(read, "Sch\xC3\xBC" "sse: 10, Treffer: 3");
+    // Labels that name controls are no text of their dialog's: the start dialog has none.
+    const std::vector<std::string> start = Strings(Call(tree->PathOf(*wnd), "org.a11y.atspi.Accessible", "GetInterfaces"));
+    EXPECT_EQ(std::find(start.begin(), start.end(), "org.a11y.atspi.Text"), start.end());
+    EXPECT_EQ(Call(tree->PathOf(*wnd), "org.a11y.atspi.Text", "GetText", [](TDBusWriter& w) { w.Int(0).Int(-1); }).Error(),
+              DBUS_ERROR_UNKNOWN_METHOD);
+}
