@@ -244,7 +244,7 @@ class Skip(Exception):
     pass
 
 
-def alone_with_orca(seconds=80):
+def alone_with_orca(seconds=110):
     """Orca 43, 48 and 51 all refuse to start (saying so on their standard
     output, and ending) while another Orca of the same user runs anywhere
     on the machine: they look with pgrep, which sees through chroots. So the
