@@ -281,8 +281,8 @@ class Orca:
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "-L", "module-native-protocol-unix",
              "-L", "module-null-sink sink_name=s", "-L", "module-always-sink"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "pulse", "native")
-        if not within(10, lambda: os.path.exists(socket)):
+        pulse = os.path.join(os.environ["XDG_RUNTIME_DIR"], "pulse", "native")
+        if not within(10, lambda: os.path.exists(pulse)):
             raise Failure("the sound server did not start")
         self.master, self.terminal = os.openpty()
         tty.setraw(self.terminal)
@@ -323,11 +323,13 @@ class Orca:
         return [m.group(1) for m in spoken if m]
 
     def stop(self):
-        for process in (self.process, self.sound):
+        # Orca 43 may not end on SIGTERM at all once a dialog has come back;
+        # what it said is read as it writes it, so nothing is lost by a kill.
+        for process, seconds in ((self.process, 5), (self.sound, 20)):
             if process.poll() is None:
                 process.terminate()
                 try:
-                    process.wait(20)
+                    process.wait(seconds)
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
@@ -363,6 +365,14 @@ def pattern(phrase):
     """The phrase's words in order, anything but letters and digits between them."""
     words = [re.escape(word) for word in re.findall(r"\w+", phrase)]
     return re.compile(r"(?<!\w)" + r"\W+".join(words) + r"(?!\w)")
+
+
+def spoken_in_full(said):
+    try:
+        check_spoken(said)
+        return True
+    except Failure:
+        return False
 
 
 def check_spoken(said):
@@ -428,7 +438,8 @@ def scenario_orca(path):
         # Return closes the results (their OK is the default): the start dialog comes back.
         key("Return")
         program.gone("Auswertung ...")
-        shown(START_DIALOG)
+        program.window(START_DIALOG)
+        within(30, lambda: spoken_in_full(orca.said()), interval=0.5)
     finally:
         # Orca first: it writes out what it said as it ends, which it may
         # not manage while the program it talks to is going away.
