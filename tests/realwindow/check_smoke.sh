@@ -65,12 +65,24 @@ within 5 expect_line "key 65" || fail "key A did not arrive as VK 65"
 within 5 expect_line "char 97" || fail "key A did not arrive as character 97"
 xdotool key --delay 0 udiaeresis
 within 5 expect_line "char 252" || fail "the key ü did not arrive as Windows-1252 character 252"
-# A dead key before a key it does not combine with types both, as on Windows: ^ then 5.
-typed=$(grep -c '^char ' "$work/out")
-xdotool key --delay 0 dead_circumflex 5
-within 5 expect_line "char 53" || fail "the 5 after a dead key did not arrive as character 53"
-after=$(grep '^char ' "$work/out" | tail -n +$((typed + 1)) | paste -sd ' ' -)
-[ "$after" = "char 94 char 53" ] || fail "the dead key ^ and 5 typed '$after', expected 'char 94 char 53'"
+# Dead keys type as on Windows: with a letter they combine with, the letter
+# both make; with any other key, the accent and that key; with Space, the
+# accent alone.
+chars_after() { grep '^char ' "$work/out" | tail -n +$((typed + 1)) | paste -sd ' ' -; }
+enough_typed() { [ "$(chars_after | wc -w)" -ge "$(wc -w <<<"$want")" ]; }
+while IFS='|' read -r keys want; do
+  typed=$(grep -c '^char ' "$work/out")
+  # shellcheck disable=SC2086 # one key a word
+  xdotool key --delay 50 $keys
+  within 5 enough_typed
+  after=$(chars_after)
+  [ "$after" = "$want" ] || fail "the keys $keys typed '$after', expected '$want'"
+done <<'KEYS'
+dead_circumflex 5|char 94 char 53
+dead_acute e|char 233
+dead_circumflex a|char 226
+dead_circumflex space|char 94
+KEYS
 
 expect_clean_close "$window" "the program"
 echo "PASS: title, ${width}x${height} at ${left},${top}, pixels, input, close"

@@ -632,8 +632,9 @@ def on_screen_as_held(screen, window):
 
 
 def composited(screen, program, resources, audio_file):
-    owner = screen.d.get_selection_owner(screen.d.intern_atom("_NET_WM_CM_S0"))
-    if not owner:
+    # KWin 6 takes up compositing seconds after it manages the screen.
+    selection = screen.d.intern_atom("_NET_WM_CM_S0")
+    if not within(10, lambda: screen.d.get_selection_owner(selection), interval=0.1):
         raise Failure(f"{screen.window_manager()} does not composite")
     print(f"composited by {screen.window_manager()}")
     start = program.window(START, seconds=30)

@@ -71,6 +71,11 @@ public:
     // Whether a window the program destroys is kept hidden, for the next one.
     virtual bool KeepsDestroyedWindows() const { return false; }
 
+    // For each key press SDL reports, in its order: the text it types where
+    // the display server types it, not SDL (UTF-8, maybe nothing); SDL's own
+    // text for that press is then not the program's.
+    virtual std::optional<std::string> TextOfKeyPress() { return std::nullopt; }
+
 protected:
     DisplayServer() = default;
 };

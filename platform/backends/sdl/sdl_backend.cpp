@@ -631,15 +631,25 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (FullScreenKey(sdl.key, windowFor(sdl.key.windowID))) break;
+        case SDL_KEYUP: {
+            // Asked at every press, so that each answer goes with its own press.
+            const std::optional<std::string> typed =
+                sdl.type == SDL_KEYDOWN ? FServer->TextOfKeyPress() : std::nullopt;
+            const HWND window = windowFor(sdl.key.windowID);
+            if (FullScreenKey(sdl.key, window)) break;
             event.virtualKey = VirtualKeyFromSdl(sdl.key.keysym.sym);
-            if (event.virtualKey == 0) break;
             event.pressed = sdl.type == SDL_KEYDOWN;
             event.repeat = sdl.key.repeat != 0;
             SetModifiers(event, sdl.key.keysym.mod);
-            Send(BackendEvent::Kind::Key, windowFor(sdl.key.windowID), event);
+            if (event.virtualKey != 0) Send(BackendEvent::Kind::Key, window, event);
+            // After the press, as Windows sends its characters; a key the
+            // program has no virtual key for (a dead key's) still types.
+            if (!typed || typed->empty()) break;
+            BackendEvent text;
+            text.text = System::AnsiString::FromUtf8(*typed).str();
+            Send(BackendEvent::Kind::Text, window, text);
             break;
+        }
         case SDL_TEXTINPUT:
             event.text = System::AnsiString::FromUtf8(sdl.text.text).str();
             if (!event.text.empty()) Send(BackendEvent::Kind::Text, windowFor(sdl.text.windowID), event);
@@ -679,6 +689,9 @@ bool SdlBackend::Place(HWND window, NativeWindow& native, int x, int y) {
     if (native.placement == Placement::Placing) {
         const RECT guessed = native.placedWith;
         if ((guessed.left || guessed.top) && x == origin.x - guessed.left && y == origin.y - guessed.top) return false;
+        // SDL 3 reports the place it asked for as the window is mapped, before
+        // the window manager has framed and placed it.
+        if (x == origin.x && y == origin.y && !native.frame) return false;
         native.placement = Placement::Placed;
         const bool misplaced = x != origin.x || y != origin.y;
         if (misplaced) SDL_SetWindowPosition(native.window, origin.x, origin.y);

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <deque>
+#include <utility>
+
 #include "platform/backends/sdl/scale.h"
+#include "platform/backends/sdl/x11/x11_dead_keys.h"
 #include "platform/backends/sdl/x11/x11_picture.h"
 #include "platform/backends/sdl/x11/x11_presenter.h"
 #include "platform/backends/sdl/x11/x11_support.h"
@@ -16,15 +20,20 @@ public:
         // Plain X11 images: the OpenGL path costs about 85 MB for the same pixels.
         // Elsewhere (Wayland) there are no plain images, only SDL's textures.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // The window manager's word on full screen comes as a change of the window's state.
+        // The window manager's word on full screen comes as a change of the
+        // window's state; key presses come with their keysyms.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        SDL_SetEventFilter(
-            [](void*, SDL_Event* event) {
-                return event->type == SDL_SYSWMEVENT && X11Picture::IsTakenNote(*event->syswm.msg) ? 0 : 1;
-            },
-            nullptr);
+        SDL_SetEventFilter([](void* server, SDL_Event* event) { return static_cast<X11DisplayServer*>(server)->Queue(*event); },
+                           this);
     }
     ~X11DisplayServer() override { SDL_SetEventFilter(nullptr, nullptr); }
+
+    std::optional<std::string> TextOfKeyPress() override {
+        if (FTyped.empty()) return std::nullopt;
+        std::optional<std::string> typed = std::move(FTyped.front());
+        FTyped.pop_front();
+        return typed;
+    }
 
     // X11 programs scale themselves.
     std::optional<int> DesktopScale(SDL_Window* probe) const override {
@@ -61,6 +70,43 @@ public:
     void RestoreWindow(SDL_Window* window, SIZE own, POINT clientOrigin, const RECT& frame) override {
         RestoreX11Window(window, own, clientOrigin, frame);
     }
+
+private:
+    // As SDL queues each event (1 keeps it): an X key press comes just before
+    // SDL's press for it, and that before SDL's text for it.
+    int Queue(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_SYSWMEVENT: {
+                const SDL_SysWMmsg& message = *event.syswm.msg;
+                if (X11Picture::IsTakenNote(message)) return 0;
+                if (const std::optional<unsigned long> keysym = FDeadKeysOurs ? X11KeyPress(message) : std::nullopt) {
+                    FNextPress = FDeadKeys.Press(*keysym);
+                    FDropsText = false;
+                }
+                return 1;
+            }
+            case SDL_KEYDOWN:
+                if (!FDeadKeysOurs) return 1;
+                FDropsText = FNextPress.has_value();
+                FTyped.push_back(std::exchange(FNextPress, std::nullopt));
+                return 1;
+            case SDL_TEXTINPUT: return FDropsText ? 0 : 1;
+            default: return 1;
+        }
+    }
+
+    // Xlib composes with any table but the empty one SkipComposeTable gives
+    // it, and dead keys never reach SDL then; an input method composes itself.
+    static bool NothingComposes() {
+        const char* table = SDL_getenv("XCOMPOSEFILE");
+        return table && SDL_strcmp(table, "/dev/null") == 0 && !SDL_getenv("XMODIFIERS");
+    }
+
+    const bool FDeadKeysOurs = NothingComposes();
+    X11DeadKeys FDeadKeys;
+    std::optional<std::string> FNextPress;   // for SDL's press to come
+    std::deque<std::optional<std::string>> FTyped;   // for SDL's presses queued, in order
+    bool FDropsText = false;   // SDL's text for the press queued last
 };
 
 }  // namespace
