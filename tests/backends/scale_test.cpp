@@ -96,6 +96,33 @@ TEST(FullScreenEnlargement, MapsThePointerBackAndTellsThePictureFromTheBlackArou
     EXPECT_FALSE(OnPicture({1264, 905}, Enlargement{2, {}}, client));
 }
 
+// A window's size in SDL's units against its surface's pixels: SDL 2.26 on
+// Wayland and X11 give as many, SDL 2.32 and SDL 3 at output scale 2 twice
+// as many; what is no whole factor both ways is drawn at 1.
+TEST(PixelDensity, IsTheWholeFactorOfTheSurfaceOverTheWindowBothWays) {
+    struct Case {
+        SIZE window, surface;
+        int expected;
+    };
+    const Case cases[] = {
+        {{367, 255}, {367, 255}, 1}, {{367, 255}, {734, 510}, 2}, {{367, 255}, {1101, 765}, 3},
+        {{367, 255}, {734, 255}, 1}, {{367, 255}, {551, 383}, 1}, {{367, 255}, {734, 511}, 1},
+        {{367, 255}, {200, 100}, 1}, {{0, 0}, {734, 510}, 1},     {{720, 540}, {1440, 1080}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PixelDensity(c.window, c.surface), c.expected)
+            << c.window.cx << "x" << c.window.cy << " with a surface of " << c.surface.cx << "x" << c.surface.cy;
+}
+
+// Full screen on an output of 720 x 540 at scale 2: the picture at factor 1
+// in the window's units is in 2 x 2 blocks in its pixels, still in the middle.
+TEST(PixelDensity, EnlargesAFullScreenPictureInTheSurfacesPixels) {
+    const Enlargement inWindow = FullScreenEnlargement({632, 453}, {720, 540}, 1);
+    EXPECT_EQ(inWindow, (Enlargement{1, {44, 43}}));
+    EXPECT_EQ(InSurfacePixels(inWindow, 2), (Enlargement{2, {88, 86}}));
+    EXPECT_EQ(InSurfacePixels(Enlargement{3, {-5, 7}}, 1), (Enlargement{3, {-5, 7}}));
+}
+
 // Three blocks of 3 x 3 per row of the rectangle, the destination wider
 // than them: what lies beyond the blocks stays as it was.
 TEST(EnlargeRect, WritesEachPixelOfTheRectangleAsABlockAndNothingElse) {

@@ -2,6 +2,7 @@
 backend, mutter --nested): what the player sees in that window, and the
 player's pointer and keyboard through it."""
 
+import json
 import os
 import shutil
 import signal
@@ -34,6 +35,19 @@ locking=false
 """
 
 
+def write_kwin_outputs(home, width, height, scale):
+    """KWin 6 takes an output's scale from its own settings, as a desktop at
+    that scale has them, and gives a new output the scale its size suggests
+    (1 for a window of the X session), whatever --scale says."""
+    output = {"connectorName": "X11-0", "mode": {"width": width * scale, "height": height * scale, "refreshRate": 60000},
+              "scale": scale, "transform": "Normal", "overscan": 0, "rgbRange": "Automatic", "vrrPolicy": "Never"}
+    setup = {"lidClosed": False, "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                                              "priority": 0}]}
+    os.makedirs(os.path.join(home, ".config"), exist_ok=True)
+    with open(os.path.join(home, ".config", "kwinoutputconfig.json"), "w") as config:
+        json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], config)
+
+
 class Nested:
     def __init__(self, screen, kind, width, height, scale=1):
         if not shutil.which(kind) or not shutil.which("dbus-run-session"):
@@ -47,6 +61,8 @@ class Nested:
         self.log = open(os.path.join(self.dir, "compositor.log"), "w+")
         with open(os.path.join(self.dir, "weston.ini"), "w") as config:
             config.write(WESTON_CONFIG)
+        if kind == "kwin_wayland":
+            write_kwin_outputs(self.dir, width, height, scale)
         env = dict(os.environ, HOME=self.dir, XDG_RUNTIME_DIR=self.runtime, **extra)
         env.pop("WAYLAND_DISPLAY", None)
         try:

@@ -42,6 +42,9 @@ void PrepareDisplayServers() {
 #ifdef FLITZ_HAVE_X11
     InstallX11ErrorFilter();
 #endif
+#ifdef FLITZ_HAVE_WAYLAND
+    PrepareWayland();
+#endif
 }
 
 bool ShowsNothing(const char* driver) { return Named(driver, "offscreen") || Named(driver, "dummy"); }

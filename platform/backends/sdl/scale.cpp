@@ -58,6 +58,17 @@ bool OnPicture(POINT physical, const Enlargement& enlargement, SIZE client) {
     return p.x >= 0 && p.y >= 0 && p.x < client.cx && p.y < client.cy;
 }
 
+int PixelDensity(SIZE window, SIZE surface) {
+    if (window.cx <= 0 || window.cy <= 0) return 1;
+    const int density = surface.cx / window.cx;
+    return density >= 1 && surface.cx == window.cx * density && surface.cy == window.cy * density ? density : 1;
+}
+
+Enlargement InSurfacePixels(const Enlargement& enlargement, int density) {
+    return Enlargement{enlargement.scale * density,
+                       POINT{enlargement.offset.x * density, enlargement.offset.y * density}};
+}
+
 void EnlargeRect(const PixelSurface& source, const RECT& r, int scale, std::uint32_t* destination,
                  std::ptrdiff_t pitch) {
     const auto rowBytes = static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(scale) * 4;

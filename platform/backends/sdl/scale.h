@@ -33,6 +33,12 @@ Enlargement FullScreenEnlargement(SIZE client, SIZE monitor, int desktopScale);
 POINT ToProgramPixels(POINT physical, const Enlargement& enlargement);
 // Whether a physical point lies on the picture of a client of that size.
 bool OnPicture(POINT physical, const Enlargement& enlargement, SIZE client);
+// How many pixels of a window's drawing surface go across one unit of its
+// size (SDL gives a Wayland window more where the output has a scale): the
+// whole factor that the surface is of the window both ways, else 1.
+int PixelDensity(SIZE window, SIZE surface);
+// The same enlargement in the surface's pixels.
+Enlargement InSurfacePixels(const Enlargement& enlargement, int density);
 
 // Writes r of source, each pixel a scale x scale block, to destination:
 // rows of `pitch` pixels, starting where r's top-left corner lands.

@@ -451,11 +451,15 @@ void SdlBackend::Present(HWND window, const PixelSurface& store, const Region& d
         return;
     }
     // We enlarge by the desktop's scale and place the picture on a full
-    // screen; on Wayland SDL enlarges the window's points to the output's
-    // pixels itself. New pixels, or the picture elsewhere in them:
-    // everything drawn again, black around.
+    // screen. On Wayland at an output scale SDL 2.26 enlarges the window's
+    // points to the output's pixels itself, later ones give the surface the
+    // output's pixels: ours then fill them. New pixels, or the picture
+    // elsewhere in them: everything drawn again, black around.
     NativeWindow& shownIn = found->second;
-    const Enlargement enlargement = EnlargementOf(shownIn);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    const Enlargement enlargement =
+        InSurfacePixels(EnlargementOf(shownIn), PixelDensity(SIZE{width, height}, SIZE{target->w, target->h}));
     Region shown = damage;
     FPresentRects.clear();
     const bool anew =

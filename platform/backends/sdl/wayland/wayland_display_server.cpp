@@ -10,11 +10,23 @@ namespace {
 // Whether SDL has asked for full screen (the compositor may give it unasked).
 bool AskedFullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// SDL 2.32 and SDL 3 make a window anew, as a new toplevel, the first time
+// its surface is asked for (to draw it through GL): asked while it is still
+// hidden, the toplevel the compositor sees is the one its owner is told to.
+class WaylandPresenter final : public Presenter {
+public:
+    using Presenter::Presenter;
+    void BeforeMap() override { SDL_GetWindowSurface(FWindow); }
+};
+
 class WaylandDisplayServer final : public DisplayServer {
 public:
     // A Wayland compositor enlarges a window of scale 1, smoothly: ours come
     // in the output's pixels.
     std::uint32_t WindowFlags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
+    std::unique_ptr<Presenter> PresenterFor(SDL_Window* window) const override {
+        return std::make_unique<WaylandPresenter>(window);
+    }
 
     void ApplyOwner(SDL_Window* window, SDL_Window* owner, bool) override {
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) SetWaylandParent(window, owner);
@@ -63,5 +75,17 @@ private:
 };
 
 }  // namespace
+
+void PrepareWayland() {
+    // SDL 3 (and so sdl2-compat) makes a window's size its pixels on an output
+    // with a scale, the window then as small as at scale 1: in points, as SDL
+    // 2 has them, the picture comes in whole blocks and the window at its size.
+    SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0", SDL_HINT_OVERRIDE);
+    // Told so of a window's frame, SDL 2.32 makes the window anew with
+    // libdecor from inside its own show, and that show then waits forever:
+    // libdecor from the start draws the frame itself. Not everywhere: SDL
+    // 2.26 with libdecor leaves a window shown again without its picture.
+    if (WaylandFramesOnlyByClients()) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
+}
 
 std::unique_ptr<DisplayServer> MakeWaylandDisplayServer() { return std::make_unique<WaylandDisplayServer>(); }

@@ -12,3 +12,9 @@ void CommitWaylandWindow(SDL_Window* window);
 // shown after its owner was set, and SDL 2 cannot send with no parent (a
 // window kept for reuse: the compositor would keep it with the old one).
 void SetWaylandParent(SDL_Window* window, SDL_Window* parent);
+// Before SDL opens its display, on a connection of its own: whether the
+// compositor answers a toplevel's wish for a frame with "draw it yourself"
+// (KWin without a decoration theme). False where it draws frames, or
+// leaves them to clients without being asked (weston, mutter), or where
+// there is no Wayland display.
+bool WaylandFramesOnlyByClients();
