@@ -7,13 +7,15 @@
 #include "platform/windows/backend.h"
 
 // SDL's X11 set-up opens the input method, and Xlib's own reads the
-// locale's whole Compose table, a character at a time: most of the time to
-// the first window. Composing makes letters with accents, which the edit
-// fields here have no use for; a dead key then types its own character. Unless
-// the user chose a table or an input method (XCOMPOSEFILE, XMODIFIERS), this
-// gives Xlib an empty one. It writes the environment, so a program calls it
-// before it starts threads; CreateSdlBackend calls it too, and then, the
-// variable being set, writes nothing.
+// locale's whole Compose table, a character at a time: about a third of
+// SDL's video start. Its sequences also make characters Windows-1252 lacks
+// (^5 as ⁵); the X11 display server types dead keys as Windows does
+// instead. Unless the user chose a table or an input method (XCOMPOSEFILE,
+// XMODIFIERS), this gives Xlib an empty one. SDL's Wayland driver reads the
+// same variable (libxkbcommon): dead keys type nothing there. It writes the
+// environment, so a program calls it before it starts threads;
+// CreateSdlBackend calls it too, and then, the variable being set, writes
+// nothing.
 void SkipComposeTable();
 
 // Initialises SDL's video and events only (audio is initialised on its
