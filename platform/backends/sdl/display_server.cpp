@@ -24,6 +24,7 @@ bool DisplayServer::SwitchFullScreen(SDL_Window*, bool, SIZE) { return false; }
 void DisplayServer::EndFullScreen(SDL_Window*, bool, SIZE) {}
 std::optional<bool> DisplayServer::FullScreenAfterResize(SDL_Window*, SIZE) const { return std::nullopt; }
 bool DisplayServer::StateChanged(const SDL_SysWMmsg&, SDL_Window*) const { return false; }
+bool DisplayServer::FrameReported(const SDL_SysWMmsg&, SDL_Window*) const { return false; }
 bool DisplayServer::FullScreen(SDL_Window*) const { return false; }
 void DisplayServer::ReleaseSize(SDL_Window*) {}
 void DisplayServer::RestoreWindow(SDL_Window*, SIZE, POINT, const RECT&) {}

@@ -60,6 +60,8 @@ public:
     // Whether an event SDL passed on says the window's state changed; then
     // FullScreen tells whether it is full screen.
     virtual bool StateChanged(const SDL_SysWMmsg& message, SDL_Window* window) const;
+    // Whether an event SDL passed on says the window manager told the window's frame.
+    virtual bool FrameReported(const SDL_SysWMmsg& message, SDL_Window* window) const;
     virtual bool FullScreen(SDL_Window* window) const;
     // Full screen: the window may take any size.
     virtual void ReleaseSize(SDL_Window* window);

@@ -77,7 +77,6 @@ struct NativeWindow {
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     std::optional<RECT> frame;   // as the window manager reported it, in physical pixels
     bool frameAsked = false;
-    bool frameSeenShown = false;   // read again once the window manager framed the shown window
     RECT placedWith;             // the frame it was last shown with, known or guessed
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
@@ -131,7 +130,7 @@ private:
     void Deliver(const SDL_Event& event);
     void DeliverWindowEvent(const SDL_WindowEvent& event, HWND window);
     RECT Frame(NativeWindow& native);
-    void FrameOnceShown(HWND window, NativeWindow& native);
+    void FrameReported(HWND window, NativeWindow& native);
     bool Place(HWND window, NativeWindow& native, int x, int y);
     void Send(BackendEvent::Kind kind, HWND window, BackendEvent event = {});
 
@@ -556,18 +555,17 @@ RECT SdlBackend::Frame(NativeWindow& native) {
     return guess == FLastFrames.end() ? RECT{} : guess->second;
 }
 
-// A window manager may answer for a window not yet shown with another frame
-// than the one it then gives it (mutter 48 answers with none): the frame of
-// the shown window holds, and a window placed with another is placed anew.
-void SdlBackend::FrameOnceShown(HWND window, NativeWindow& native) {
-    // A full-screen window's frame is none, and its place the monitor's.
-    if (native.placement == NativeWindow::Placement::NotShown || native.frameSeenShown || native.fullScreen) return;
-    native.frameSeenShown = true;
-    const std::optional<RECT> shown = FServer->FrameExtents(native.window);
-    if (!shown || (native.frame && *native.frame == *shown)) return;
-    native.frame = shown;
-    FLastFrames[native.style] = *shown;
-    if (!(native.placedWith == *shown)) Send(BackendEvent::Kind::FrameChanged, window);
+// What the window manager tells while it takes up a shown window holds: its
+// answer for a window not yet shown may differ (mutter 48 answers with no
+// frame), and SDL 3 may report the window placed before it is. A window
+// placed with another frame is placed anew.
+void SdlBackend::FrameReported(HWND window, NativeWindow& native) {
+    if (native.placement != NativeWindow::Placement::Placing || native.fullScreen) return;
+    const std::optional<RECT> reported = FServer->FrameExtents(native.window);
+    if (!reported || (native.frame && *native.frame == *reported)) return;
+    native.frame = reported;
+    FLastFrames[native.style] = *reported;
+    if (!(native.placedWith == *reported)) Send(BackendEvent::Kind::FrameChanged, window);
 }
 
 RECT SdlBackend::FrameExtents(HWND window) {
@@ -662,11 +660,16 @@ void SdlBackend::Deliver(const SDL_Event& sdl) {
             DeliverWindowEvent(sdl.window, windowFor(sdl.window.windowID));
             break;
         case SDL_SYSWMEVENT:
-            for (auto& [window, native] : FWindows)
+            for (auto& [window, native] : FWindows) {
                 if (FServer->StateChanged(*sdl.syswm.msg, native.window)) {
                     FollowFullScreen(window, native);
                     break;
                 }
+                if (FServer->FrameReported(*sdl.syswm.msg, native.window)) {
+                    FrameReported(window, native);
+                    break;
+                }
+            }
             break;
         default:
             break;   // our wake-ups, and what the program has no message for
@@ -735,9 +738,6 @@ void SdlBackend::DeliverWindowEvent(const SDL_WindowEvent& sdl, HWND window) {
             Send(BackendEvent::Kind::Moved, window, event);
             break;
         }
-        case SDL_WINDOWEVENT_SHOWN:
-            if (const auto found = FWindows.find(window); found != FWindows.end()) FrameOnceShown(window, found->second);
-            break;
         case SDL_WINDOWEVENT_ENTER:
             if (const auto found = FWindows.find(window); found != FWindows.end()) ApplyCursor(found->second);
             break;

@@ -63,7 +63,10 @@ public:
         return false;
     }
     bool StateChanged(const SDL_SysWMmsg& message, SDL_Window* window) const override {
-        return X11StateChanged(message, window);
+        return X11PropertyChanged(message, window, "_NET_WM_STATE");
+    }
+    bool FrameReported(const SDL_SysWMmsg& message, SDL_Window* window) const override {
+        return X11PropertyChanged(message, window, "_NET_FRAME_EXTENTS");
     }
     bool FullScreen(SDL_Window* window) const override { return X11FullScreen(window); }
     void ReleaseSize(SDL_Window* window) override { ReleaseX11Size(window); }

@@ -291,11 +291,11 @@ void RestoreX11Window(SDL_Window* window, SIZE size, POINT clientOrigin, const R
     XFlush(x.display);
 }
 
-bool X11StateChanged(const SDL_SysWMmsg& message, SDL_Window* window) {
+bool X11PropertyChanged(const SDL_SysWMmsg& message, SDL_Window* window, const char* property) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
     if (event.type != PropertyNotify) return false;
     const X11Window x = X11Of(window);
     return x.display && event.xproperty.window == x.window &&
-           event.xproperty.atom == XInternAtom(x.display, "_NET_WM_STATE", False);
+           event.xproperty.atom == XInternAtom(x.display, property, False);
 }

@@ -42,6 +42,5 @@ void ReleaseX11Size(SDL_Window* window);
 // the client at clientOrigin, for window managers that give back another
 // place or size (icewm, for a window shown full screen).
 void RestoreX11Window(SDL_Window* window, SIZE size, POINT clientOrigin, const RECT& frame);
-// Whether an X event SDL passed on says the window manager changed that
-// window's state.
-bool X11StateChanged(const SDL_SysWMmsg& message, SDL_Window* window);
+// Whether an X event SDL passed on says that window's property of that name changed.
+bool X11PropertyChanged(const SDL_SysWMmsg& message, SDL_Window* window, const char* property);
