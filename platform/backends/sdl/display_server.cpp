@@ -29,6 +29,7 @@ bool DisplayServer::FullScreen(SDL_Window*) const { return false; }
 void DisplayServer::ReleaseSize(SDL_Window*) {}
 void DisplayServer::RestoreWindow(SDL_Window*, SIZE, POINT, const RECT&) {}
 void DisplayServer::BeforeSleep(SDL_Window*) {}
+void DisplayServer::BeforeHide(SDL_Window*) {}
 
 namespace {
 

@@ -70,6 +70,8 @@ public:
 
     // Before the program sleeps, for each window.
     virtual void BeforeSleep(SDL_Window* window);
+    // Before SDL hides a shown window.
+    virtual void BeforeHide(SDL_Window* window);
     // Whether a window the program destroys is kept hidden, for the next one.
     virtual bool KeepsDestroyedWindows() const { return false; }
 

@@ -265,6 +265,7 @@ void SdlBackend::DestroyNative(HWND window) {
     FById.erase(SDL_GetWindowID(found->second.window));
     if (FServer->KeepsDestroyedWindows()) {
         FServer->EndFullScreen(found->second.window, found->second.fullScreen, OwnSize(found->second));
+        FServer->BeforeHide(found->second.window);
         SDL_HideWindow(found->second.window);
         FServer->ShowOwner(found->second.window, nullptr);
         FRetired.push_back(found->second.window);
@@ -290,6 +291,7 @@ void SdlBackend::ShowNative(HWND window, int showCommand) {
     }
     switch (showCommand) {
         case SW_HIDE: {
+            FServer->BeforeHide(native);
             SDL_HideWindow(native);
             found->second.placement = NativeWindow::Placement::NotShown;
             // Shown again at its own size and place, or full screen by the choice.

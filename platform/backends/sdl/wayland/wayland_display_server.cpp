@@ -58,6 +58,14 @@ public:
     void BeforeSleep(SDL_Window* window) override {
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) CommitWaylandWindow(window);
     }
+    // libdecor's GTK frame forgets the pointer only when told it left a
+    // surface that still exists: SDL destroys the frame's surfaces with the
+    // window's role, the pointer on them (Return on a dialog under the
+    // pointer), and the next click elsewhere crashes in the frame. Unmapped
+    // first, the compositor tells it while they still exist.
+    void BeforeHide(SDL_Window* window) override {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) UnmapWaylandWindow(window);
+    }
     // SDL 2.26 leaves a Wayland window's decoration (libdecor) alive with
     // the destroyed window as its data, and the compositor's next word
     // to it crashes the program: kept hidden, for the next window.

@@ -25,6 +25,14 @@ void CommitWaylandWindow(SDL_Window* window) {
     wl_display_flush(info.info.wl.display);
 }
 
+void UnmapWaylandWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!WaylandOf(window, &info) || !info.info.wl.xdg_toplevel) return;
+    wl_surface_attach(info.info.wl.surface, nullptr, 0, 0);
+    wl_surface_commit(info.info.wl.surface);
+    wl_display_roundtrip(info.info.wl.display);
+}
+
 void SetWaylandParent(SDL_Window* window, SDL_Window* parent) {
     SDL_SysWMinfo info;
     if (!WaylandOf(window, &info) || !info.info.wl.xdg_toplevel) return;

@@ -8,6 +8,9 @@ struct SDL_Window;
 // next commit; a window that does not change would keep an old one, or
 // none: commits the window so that the newest shows.
 void CommitWaylandWindow(SDL_Window* window);
+// Takes the window's picture off the screen and waits until the compositor
+// has answered, before SDL hides it.
+void UnmapWaylandWindow(SDL_Window* window);
 // xdg_toplevel.set_parent, which SDL 2.32 and SDL 3 leave out for a window
 // shown after its owner was set, and SDL 2 cannot send with no parent (a
 // window kept for reuse: the compositor would keep it with the old one).
