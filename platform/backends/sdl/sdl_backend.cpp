@@ -77,6 +77,7 @@ struct NativeWindow {
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     std::optional<RECT> frame;   // as the window manager reported it, in physical pixels
     bool frameAsked = false;
+    bool frameShown = false;     // read while the window was shown in a frame
     RECT placedWith;             // the frame it was last shown with, known or guessed
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
@@ -551,20 +552,25 @@ RECT SdlBackend::Frame(NativeWindow& native) {
         native.frameAsked = true;
         native.frame = FServer->FrameExtents(native.window);
         if (native.frame) FLastFrames[native.style] = *native.frame;
+        native.frameShown = native.frame && shownSinceAsked && !native.fullScreen;
     }
     if (native.frame) return *native.frame;
     const auto guess = FLastFrames.find(native.style);
     return guess == FLastFrames.end() ? RECT{} : guess->second;
 }
 
-// What the window manager tells while it takes up a shown window holds: its
-// answer for a window not yet shown may differ (mutter 48 answers with no
-// frame), and SDL 3 may report the window placed before it is. A window
-// placed with another frame is placed anew.
+// What the window manager tells of a shown window's frame holds, while it
+// takes the window up or first frames one shown full screen: its answer for a
+// window not yet shown may differ (mutter 48 answers with no frame), and SDL 3
+// may report the window placed before it is. A window placed with another
+// frame is placed anew.
 void SdlBackend::FrameReported(HWND window, NativeWindow& native) {
-    if (native.placement != NativeWindow::Placement::Placing || native.fullScreen) return;
+    const bool takingUp = native.placement == NativeWindow::Placement::Placing || !native.frameShown;
+    if (native.placement == NativeWindow::Placement::NotShown || native.fullScreen || !takingUp) return;
     const std::optional<RECT> reported = FServer->FrameExtents(native.window);
-    if (!reported || (native.frame && *native.frame == *reported)) return;
+    if (!reported) return;
+    native.frameShown = true;
+    if (native.frame && *native.frame == *reported) return;
     native.frame = reported;
     FLastFrames[native.style] = *reported;
     if (!(native.placedWith == *reported)) Send(BackendEvent::Kind::FrameChanged, window);
