@@ -77,7 +77,6 @@ struct NativeWindow {
     POINT clientOrigin;   // where the client area belongs on the screen, in physical pixels
     std::optional<RECT> frame;   // as the window manager reported it, in physical pixels
     bool frameAsked = false;
-    bool frameShown = false;     // read while the window was shown in a frame
     RECT placedWith;             // the frame it was last shown with, known or guessed
     enum class Placement { NotShown, Placing, Placed } placement = Placement::NotShown;
     bool presentFailed = false;   // said once
@@ -552,28 +551,31 @@ RECT SdlBackend::Frame(NativeWindow& native) {
         native.frameAsked = true;
         native.frame = FServer->FrameExtents(native.window);
         if (native.frame) FLastFrames[native.style] = *native.frame;
-        native.frameShown = native.frame && shownSinceAsked && !native.fullScreen;
     }
     if (native.frame) return *native.frame;
     const auto guess = FLastFrames.find(native.style);
     return guess == FLastFrames.end() ? RECT{} : guess->second;
 }
 
-// What the window manager tells of a shown window's frame holds, while it
-// takes the window up or first frames one shown full screen: its answer for a
-// window not yet shown may differ (mutter 48 answers with no frame), and SDL 3
-// may report the window placed before it is. A window placed with another
-// frame is placed anew.
+// What the window manager tells of a shown window's frame is followed
+// whenever it changes, not only while it takes the window up: KWin 6 first
+// writes no frame and the real one moments later, after the window may
+// count as placed; its answer for a window not yet shown may differ (mutter
+// 48 answers with no frame). A window going full screen loses its frame,
+// and icewm writes that before its state, so the state is read as it is
+// now, not as last followed. A window placed with another frame is placed anew.
 void SdlBackend::FrameReported(HWND window, NativeWindow& native) {
-    const bool takingUp = native.placement == NativeWindow::Placement::Placing || !native.frameShown;
-    if (native.placement == NativeWindow::Placement::NotShown || native.fullScreen || !takingUp) return;
+    if (native.placement == NativeWindow::Placement::NotShown || native.fullScreen ||
+        FServer->FullScreen(native.window))
+        return;
     const std::optional<RECT> reported = FServer->FrameExtents(native.window);
     if (!reported) return;
-    native.frameShown = true;
     if (native.frame && *native.frame == *reported) return;
     native.frame = reported;
     FLastFrames[native.style] = *reported;
-    if (!(native.placedWith == *reported)) Send(BackendEvent::Kind::FrameChanged, window);
+    if (native.placedWith == *reported) return;
+    native.placedWith = *reported;   // the program places it with this one now
+    Send(BackendEvent::Kind::FrameChanged, window);
 }
 
 RECT SdlBackend::FrameExtents(HWND window) {
@@ -710,7 +712,10 @@ bool SdlBackend::Place(HWND window, NativeWindow& native, int x, int y) {
         native.placement = Placement::Placed;
         const bool misplaced = x != origin.x || y != origin.y;
         if (misplaced) SDL_SetWindowPosition(native.window, origin.x, origin.y);
-        if (!(Frame(native) == guessed)) Send(BackendEvent::Kind::FrameChanged, window);
+        if (!(Frame(native) == guessed)) {
+            native.placedWith = Frame(native);
+            Send(BackendEvent::Kind::FrameChanged, window);
+        }
         if (misplaced) return false;
     }
     native.clientOrigin = POINT{x, y};
