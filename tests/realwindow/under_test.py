@@ -5,6 +5,9 @@ game_x shows them."""
 import os
 import subprocess
 import tempfile
+import time
+
+import Xlib.error
 
 from game_x import Failure, within
 
@@ -28,7 +31,28 @@ class Program:
         found = within(seconds, lambda: self.shown().get(title))
         if not found:
             raise Failure(f"no window '{title}' within {seconds} s; shown: {sorted(self.shown())}")
+        self.settled(found)
         return found
+
+    def settled(self, window, still=0.15, seconds=2):
+        """Waits, as a person does before reaching for a new window, until it
+        has stood still a moment: window managers frame, move and take input
+        for it some tens of milliseconds after it shows (KWin 6 tells its
+        frame late, mutter 48 takes clicks on a new frame about 20 ms late)."""
+        if self.screen is None:
+            return
+        deadline = time.monotonic() + seconds
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            try:
+                now = self.screen.geometry(window)
+            except Xlib.error.XError:
+                return   # gone again: whoever waits for it says so
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= still:
+                return
+            time.sleep(0.02)
 
     def gone(self, title, seconds=10):
         if not within(seconds, lambda: title not in self.shown()):
