@@ -36,5 +36,7 @@ private:
 
 // The Unicode code point of one Windows-1252 byte (U+FFFD where undefined).
 char32_t Cp1252ToUnicode(unsigned char byte);
+// One code point's UTF-8 at the end of out.
+void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace System

@@ -27,6 +27,7 @@ const Case kCases[] = {
     {"a letter it has none with in Windows-1252", {XK_dead_acute, XK_x}, {"", "´x"}},
     {"a digit on the keypad", {XK_dead_acute, XK_KP_5}, {"", "´5"}},
     {"a character beyond Latin-1", {XK_dead_circumflex, XK_EuroSign}, {"", "^€"}},
+    {"a character beyond the first plane", {XK_dead_acute, 0x1010348}, {"", "´\U00010348"}},
     {"Space", {XK_dead_circumflex, XK_space}, {"", "^"}},
     {"the same dead key again", {XK_dead_circumflex, XK_dead_circumflex, XK_a}, {"", "^^", kOwn}},
     {"another dead key", {XK_dead_acute, XK_dead_grave, XK_e}, {"", "´`", kOwn}},

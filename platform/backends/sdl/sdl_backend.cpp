@@ -712,8 +712,8 @@ bool SdlBackend::Place(HWND window, NativeWindow& native, int x, int y) {
         native.placement = Placement::Placed;
         const bool misplaced = x != origin.x || y != origin.y;
         if (misplaced) SDL_SetWindowPosition(native.window, origin.x, origin.y);
-        if (!(Frame(native) == guessed)) {
-            native.placedWith = Frame(native);
+        if (const RECT frame = Frame(native); !(frame == guessed)) {
+            native.placedWith = frame;
             Send(BackendEvent::Kind::FrameChanged, window);
         }
         if (misplaced) return false;

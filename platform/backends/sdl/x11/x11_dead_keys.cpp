@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "platform/system/ansistring.h"
+
 namespace {
 
 struct Accent {
@@ -44,23 +46,9 @@ char32_t CharacterOf(unsigned long keysym) {
     return 0;
 }
 
+// Nothing for no character.
 void Append(std::string& to, char32_t c) {
-    if (c == 0) return;
-    if (c < 0x80) {
-        to += static_cast<char>(c);
-    } else if (c < 0x800) {
-        to += static_cast<char>(0xC0 | c >> 6);
-        to += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        to += static_cast<char>(0xE0 | c >> 12);
-        to += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        to += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        to += static_cast<char>(0xF0 | c >> 18);
-        to += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        to += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        to += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    if (c != 0) System::AppendUtf8(to, c);
 }
 
 }  // namespace
